@@ -1,0 +1,158 @@
+#include "platform/app/Application.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/Log.h"
+
+namespace Nabtopia::Platform {
+
+namespace fs = std::filesystem;
+
+std::string UsageText() {
+    return "usage: nabtopia [options]\n"
+           "  --headless        run without a window, GL or sound device\n"
+           "  --frames N        stop after N frames\n"
+           "  --data-dir DIR    persistent data folder (default $XDG_DATA_HOME/nabtopia)\n"
+           "  --assets DIR      the game's assets folder\n"
+           "  --help            show this text\n";
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "nabtopia").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".local" / "share" / "nabtopia").string();
+    return (fs::current_path() / ".nabtopia").string();
+}
+
+static std::string DefaultAssetsDir(const std::string& argv0) {
+    // Next to the program first (installed layout), then the source tree it was built from.
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::exists(p / "scenes")) return p.string();
+    }
+#ifdef NAB_DEFAULT_ASSETS_DIR
+    return NAB_DEFAULT_ASSETS_DIR;
+#else
+    (void)argv0;
+    return "assets";
+#endif
+}
+
+std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            auto v = value("a number of frames");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || *end != '\0' || n < 0 || n > 100000000) {
+                error = "--frames needs a whole number of frames, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--assets") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assetsDir = *v;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (o.assetsDir.empty()) o.assetsDir = DefaultAssetsDir(args.empty() ? "" : args[0]);
+    return o;
+}
+
+int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTypes) {
+    std::vector<std::string> args(argv, argv + argc);
+    std::string error;
+    auto options = ParseCommandLine(args, error);
+    if (!options) {
+        std::cerr << "nabtopia: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    return RunApplication(*options, registerGameTypes);
+}
+
+int RunApplication(const AppOptions& options, const TypeRegistration& registerGameTypes) {
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder \"", options.dataDir, "\": ", ec.message());
+        return 1;
+    }
+    Log::SetFile((fs::path(options.dataDir) / "nabtopia.log").string());
+    Log::Info("nabtopia starting", options.headless ? " (headless)" : "", "; data in ", options.dataDir);
+
+    if (registerGameTypes) registerGameTypes(TypeRegistry::Global());
+
+    EngineOptions eo;
+    eo.assetsDir = options.assetsDir;
+    eo.dataDir = options.dataDir;
+    eo.headless = options.headless;
+    Engine engine(eo);
+    try {
+        engine.LoadScene(options.scene);
+    } catch (const DataError& e) {
+        Log::Error("cannot load the scene: ", e.what());
+        Log::SetFile("");
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frame = 0;
+    while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
+        if (options.headless) {
+            // Simulated clock: exact frames at the target rate, as fast as they compute.
+            int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+            engine.RunFrame(1.0 / fps);
+        } else {
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine.RunFrame(dt);
+            int fps = engine.time().targetFrameRate;
+            if (fps > 0) {
+                auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        ++frame;
+    }
+    Log::Info("nabtopia stopped after ", frame, " frames");
+    engine.DestroyAll();
+    Log::SetFile("");
+    return 0;
+}
+
+}  // namespace Nabtopia::Platform
