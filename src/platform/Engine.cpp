@@ -21,6 +21,7 @@ Engine::~Engine() {
     DestroyAll();
     // Templates may hold components; free them while this engine is still current.
     resources_.reset();
+    while (!modules_.empty()) modules_.pop_back();
     g_current = previous_;
 }
 

@@ -29,6 +29,13 @@ enum class LoopStage {
     Count
 };
 
+// A per-engine part (physics world, routine scheduler, renderer, ...), created on first
+// use by Engine::Module<T>() and destroyed after the scene, in reverse order of creation.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+};
+
 struct EngineOptions {
     std::string assetsDir = "assets";
     std::string dataDir;       // persistent data folder ("" = none, as in most tests)
@@ -64,6 +71,25 @@ public:
     void RemoveSystem(int id);
     // Called when the application is paused or resumed, before components hear it.
     int AddPauseListener(std::function<void(bool)> listener);
+
+    // The engine's instance of T (constructed as T(Engine&) on first use).
+    template <class T>
+        requires std::is_base_of_v<EngineModule, T>
+    T& Module() {
+        for (auto& [key, mod] : modules_)
+            if (key == &ModuleKey<T>) return static_cast<T&>(*mod);
+        auto mod = std::make_unique<T>(*this);
+        T& ref = *mod;
+        modules_.emplace_back(&ModuleKey<T>, std::move(mod));
+        return ref;
+    }
+    template <class T>
+        requires std::is_base_of_v<EngineModule, T>
+    T* FindModule() const {
+        for (auto& [key, mod] : modules_)
+            if (key == &ModuleKey<T>) return static_cast<T*>(mod.get());
+        return nullptr;
+    }
 
     // Scene roots.
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -132,7 +158,11 @@ private:
     void CancelInvokes(const Component& c, std::string_view op, bool all);
     bool HasInvoke(const Component& c, std::string_view op) const;
 
+    template <class T>
+    static inline const char ModuleKey = 0;
+
     EngineOptions options_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineModule>>> modules_;
     TimeState time_;
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<GameObject>> roots_;
