@@ -1,11 +1,12 @@
 #include "core/GameTypes.h"
 
+#include "localization/LocalizationTypes.h"
 #include "platform/TypeRegistry.h"
 
 namespace Nabtopia::Game {
 
 void RegisterGameTypes(Platform::TypeRegistry& registry) {
-    (void)registry;
+    RegisterLocalizationTypes(registry);
 }
 
 }  // namespace Nabtopia::Game

@@ -84,8 +84,8 @@ private:
     bool effective_ = false;
     bool awoken_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
-    // Slots in the engine's dispatch lists, -1 when absent.
+    // Slots in the engine's dispatch lists and start queue, -1 when absent.
+    int startSlot_ = -1;
     int updateSlot_ = -1;
     int fixedSlot_ = -1;
     int lateSlot_ = -1;

@@ -64,11 +64,9 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
     RunStarts();
     Dispatch(updateList_, &Component::Update);
-    if (updateDirty_) Compact(updateList_, &Component::updateSlot_), updateDirty_ = false;
     RunInvokes();
     RunStage(LoopStage::Frame);
     Dispatch(lateList_, &Component::LateUpdate);
-    if (lateDirty_) Compact(lateList_, &Component::lateSlot_), lateDirty_ = false;
     RunStage(LoopStage::Late);
     RunStage(LoopStage::Slow);
     RunStage(LoopStage::Interface);
@@ -86,7 +84,6 @@ void Engine::RunFixedStep() {
     t.deltaTime = t.fixedDeltaTime;
     RunStarts();
     Dispatch(fixedList_, &Component::FixedUpdate);
-    if (fixedDirty_) Compact(fixedList_, &Component::fixedSlot_), fixedDirty_ = false;
     RunStage(LoopStage::FixedPhysics);
     RunStage(LoopStage::FixedRoutines);
     ++t.fixedStepCount;
@@ -130,78 +127,81 @@ int Engine::AddPauseListener(std::function<void(bool)> listener) {
     return static_cast<int>(pauseListeners_.size());
 }
 
-void Engine::RunStarts() {
-    while (!startQueue_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(startQueue_);
-        for (Component* c : batch) {
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->effective_ && !c->started_) {
-                c->started_ = true;
-                c->Start();
-            }
-        }
-    }
+void Engine::HookList::Add(Component& c) {
+    if (c.*slot >= 0) return;
+    c.*slot = static_cast<int>(items.size());
+    items.push_back(&c);
 }
 
-void Engine::Dispatch(std::vector<Component*>& list, void (Component::*hook)()) {
+void Engine::HookList::Remove(Component& c) {
+    if (c.*slot < 0) return;
+    items[static_cast<size_t>(c.*slot)] = nullptr;
+    c.*slot = -1;
+    ++holes;
+    // Keep a list that no frame walks (tools, long loads) from filling with holes.
+    if (!walking && holes > 64 && holes * 2 > items.size()) Sweep();
+}
+
+void Engine::HookList::Sweep() {
+    if (holes == 0 || walking) return;
+    size_t out = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->*slot = static_cast<int>(out);
+        items[out++] = c;
+    }
+    items.resize(out);
+    holes = 0;
+}
+
+void Engine::RunStarts() {
+    HookList& q = startQueue_;
+    if (q.items.empty()) return;
+    // Walk in place: a Start may enable more components (they start in this pass) or
+    // destroy queued ones (their slots turn into holes).
+    q.walking = true;
+    for (size_t i = 0; i < q.items.size(); ++i) {
+        Component* c = q.items[i];
+        if (!c) continue;
+        q.items[i] = nullptr;
+        c->startSlot_ = -1;
+        if (!c->effective_ || c->started_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    q.items.clear();
+    q.holes = 0;
+    q.walking = false;
+}
+
+void Engine::Dispatch(HookList& list, void (Component::*hook)()) {
     // Components added during the pass wait for the next one.
-    const size_t n = list.size();
+    list.walking = true;
+    const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = list.items[i];
         if (c && c->started_) (c->*hook)();
     }
+    list.walking = false;
+    list.Sweep();
 }
 
-void Engine::Compact(std::vector<Component*>& list, int Component::*slot) {
-    size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (Component* c = list[i]) {
-            c->*slot = static_cast<int>(out);
-            list[out++] = c;
-        }
-    }
-    list.resize(out);
-}
-
-size_t Engine::updateCount() const {
-    return static_cast<size_t>(std::count_if(updateList_.begin(), updateList_.end(), [](Component* c) { return c; }));
-}
+size_t Engine::updateCount() const { return updateList_.items.size() - updateList_.holes; }
 
 void Engine::OnComponentEffective(Component& c, bool effective) {
-    auto add = [&c](std::vector<Component*>& list, int Component::*slot) {
-        if (c.*slot < 0) {
-            c.*slot = static_cast<int>(list.size());
-            list.push_back(&c);
-        }
-    };
-    auto remove = [&c](std::vector<Component*>& list, int Component::*slot, bool& dirty) {
-        if (c.*slot >= 0) {
-            list[static_cast<size_t>(c.*slot)] = nullptr;
-            c.*slot = -1;
-            dirty = true;
-        }
-    };
     if (effective) {
         c.effective_ = true;
-        if (c.hooks_ & HookUpdate) add(updateList_, &Component::updateSlot_);
-        if (c.hooks_ & HookFixedUpdate) add(fixedList_, &Component::fixedSlot_);
-        if (c.hooks_ & HookLateUpdate) add(lateList_, &Component::lateSlot_);
-        if (!c.started_ && !c.startQueued_) {
-            c.startQueued_ = true;
-            startQueue_.push_back(&c);
-        }
+        if (c.hooks_ & HookUpdate) updateList_.Add(c);
+        if (c.hooks_ & HookFixedUpdate) fixedList_.Add(c);
+        if (c.hooks_ & HookLateUpdate) lateList_.Add(c);
+        if (!c.started_) startQueue_.Add(c);
         c.OnEnable();
     } else {
         c.effective_ = false;
-        remove(updateList_, &Component::updateSlot_, updateDirty_);
-        remove(fixedList_, &Component::fixedSlot_, fixedDirty_);
-        remove(lateList_, &Component::lateSlot_, lateDirty_);
-        if (c.startQueued_) {
-            std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
-            c.startQueued_ = false;
-        }
+        updateList_.Remove(c);
+        fixedList_.Remove(c);
+        lateList_.Remove(c);
+        startQueue_.Remove(c);
         c.OnDisable();
     }
 }
@@ -388,8 +388,8 @@ public:
         dst->layer_ = src.layer_;
         dst->activeSelf_ = src.activeSelf_;
         dst->transform_->CopyFrom(*src.transform_);
-        ctx.map[&src] = dst.get();
-        ctx.map[src.transform_.get()] = dst->transform_.get();
+        ctx.Add(&src, dst.get());
+        ctx.Add(src.transform_.get(), dst->transform_.get());
         for (auto& comp : src.components_) {
             const TypeInfo& type = comp->type();
             if (!type.create) throw std::logic_error("component " + type.name + " cannot be copied");
@@ -397,7 +397,7 @@ public:
             copy->owner_ = dst.get();
             copy->hooks_ = comp->hooks_;
             copy->enabled_ = comp->enabled_;
-            ctx.map[comp.get()] = copy.get();
+            ctx.Add(comp.get(), copy.get());
             pairs.emplace_back(comp.get(), copy.get());
             dst->components_.push_back(std::move(copy));
         }
@@ -406,6 +406,7 @@ public:
     }
 
     void CopyFields() {
+        ctx.Seal();
         for (auto& [from, to] : pairs)
             from->type().CopyFields(static_cast<const Component*>(from), static_cast<Component*>(to), ctx);
     }

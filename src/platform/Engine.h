@@ -144,8 +144,18 @@ private:
     void RunStage(LoopStage stage);
     void RunFixedStep();
     void RunStarts();
-    void Dispatch(std::vector<Component*>& list, void (Component::*hook)());
-    void Compact(std::vector<Component*>& list, int Component::*slot);
+    // Components with one hook, in the order they became enabled. Removal leaves a
+    // hole; holes are swept when no pass is walking the list.
+    struct HookList {
+        std::vector<Component*> items;
+        int Component::*slot;
+        size_t holes = 0;
+        bool walking = false;
+        void Add(Component& c);
+        void Remove(Component& c);
+        void Sweep();
+    };
+    void Dispatch(HookList& list, void (Component::*hook)());
     void RunInvokes();
     void FlushDestroys();
     static void SendDestroy(GameObject& g);
@@ -166,8 +176,10 @@ private:
     TimeState time_;
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
-    bool updateDirty_ = false, fixedDirty_ = false, lateDirty_ = false;
+    HookList updateList_{{}, &Component::updateSlot_};
+    HookList fixedList_{{}, &Component::fixedSlot_};
+    HookList lateList_{{}, &Component::lateSlot_};
+    HookList startQueue_{{}, &Component::startSlot_};
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

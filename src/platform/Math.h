@@ -187,6 +187,15 @@ struct Matrix4x4 {
     Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
 };
 
+// A half-line from `origin` along the unit vector `direction` (picking, raycasts).
+struct Ray {
+    Vector3 origin{};
+    Vector3 direction{0, 0, 1};
+    constexpr Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.Normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr Rect() = default;

@@ -24,9 +24,24 @@ GameObject& LoadContext::ResolvePath(const std::string& path) const {
 
 const GameObject& LoadContext::ResolveTemplate(const std::string& resourcePath) const {
     if (!resources) Fail("template \"" + resourcePath + "\" cannot be loaded here");
-    const GameObject* t = resources->LoadTemplate(resourcePath);
+    const GameObject* t = nullptr;
+    try {
+        t = resources->LoadTemplate(resourcePath);
+    } catch (const DataError& e) {
+        // Say which file asked for the broken template.
+        Fail(std::string("in template \"") + resourcePath + "\": " + e.what());
+    }
     if (!t) Fail("no template \"" + resourcePath + "\"");
     return *t;
+}
+
+void CopyContext::Seal() {
+    std::sort(map.begin(), map.end(), [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+Object* CopyContext::Lookup(const Object* from) const {
+    auto it = std::lower_bound(map.begin(), map.end(), from, [](auto& a, const Object* f) { return a.first < f; });
+    return it != map.end() && it->first == from ? it->second : nullptr;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {

@@ -56,13 +56,16 @@ struct LoadContext {
 
 struct CopyContext {
     // Source object -> its copy, for every object, transform and component of the
-    // copied tree. References to anything else are kept.
-    std::unordered_map<const Object*, Object*> map;
+    // copied tree, sorted by source for lookup. References to anything else are kept.
+    std::vector<std::pair<const Object*, Object*>> map;
+    void Add(const Object* from, Object* to) { map.emplace_back(from, to); }
+    void Seal();  // sorts; call once every pair is in
+    Object* Lookup(const Object* from) const;
     template <class T>
     T* Remap(T* p) const {
         if (!p) return nullptr;
-        auto it = map.find(static_cast<const Object*>(p));
-        return it == map.end() ? p : static_cast<T*>(it->second);
+        Object* o = Lookup(static_cast<const Object*>(p));
+        return o ? static_cast<T*>(o) : p;
     }
 };
 
