@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/SaveMachineData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Nabtopia::Game {
+
+// The whole persistent state of the player. Replaced as a whole by a load, so nobody keeps
+// a reference to it or into it.
+class User {
+public:
+    int32_t score = 0;
+    int32_t challengeScore = 0;
+    int32_t maxCombo = 0;
+    int32_t coin = 0;  // 0..99999
+    int32_t currMachineId = 0;
+    std::vector<SaveMachineData> myMachineData;  // entry i belongs to machine i
+    int32_t totalUseCoin = 0;
+    int32_t totalGetPrize = 0;
+    bool customLanguage = false;
+    bool customLanguageChina = false;
+    bool rating = false;
+    bool secondPlay = false;  // false selects the first-play start-up
+    bool tutorial = false;
+    bool control02Tutorial = false;
+    bool prizeShopTutorial = false;
+    bool exchangeCoinTutorial = false;
+    bool music = false;
+    bool sounds = false;
+    bool noAds = false;
+    int32_t language = 0;  // 0 Korean, 1 English, 2 Japanese, 3 Simplified, 4 Traditional Chinese
+    std::string saveLastTime;        // empty: not set
+    std::string freeRewardLastTime;  // empty: not set
+    bool showCatchballHoop = false;
+    bool checkPrize = false;  // fixed starting prize unlocks applied
+
+    bool operator==(const User&) const;
+};
+
+}  // namespace Nabtopia::Game

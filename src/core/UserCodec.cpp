@@ -1,0 +1,545 @@
+#include "core/UserCodec.h"
+
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Nabtopia::Game {
+namespace {
+
+using Nrbf::ClassLayout;
+using Nrbf::ClassObject;
+using Nrbf::DecodeError;
+using Nrbf::Graph;
+using Nrbf::NodeIndex;
+using Nrbf::PrimitiveType;
+using Nrbf::TypeRef;
+using Nrbf::Value;
+
+std::string ListOf(std::string_view elementType, std::string_view library) {
+    return std::string(SaveTypes::kListPrefix) + "[[" + std::string(elementType) + ", " +
+           std::string(library) + "]]";
+}
+
+TypeRef GameClass(std::string_view name) {
+    return TypeRef::Class(std::string(name), std::string(SaveTypes::kGameLibrary));
+}
+
+std::shared_ptr<ClassLayout> Layout(std::string_view name, bool gameType,
+                                    std::vector<std::pair<std::string, TypeRef>> members) {
+    auto layout = std::make_shared<ClassLayout>();
+    layout->name = std::string(name);
+    layout->library = gameType ? std::string(SaveTypes::kGameLibrary) : std::string();
+    for (auto& [memberName, type] : members) {
+        layout->memberNames.push_back(memberName);
+        layout->memberTypes.push_back(type);
+    }
+    return layout;
+}
+
+struct Layouts {
+    std::string boolListName = ListOf(SaveTypes::kBoolean, SaveTypes::kSystemLibrary);
+    std::string intListName = ListOf(SaveTypes::kInt32, SaveTypes::kSystemLibrary);
+    std::string machineListName = ListOf(SaveTypes::kSaveMachineData, SaveTypes::kGameLibrary);
+    std::string prizeListName = ListOf(SaveTypes::kCurrentPrizeInfo, SaveTypes::kGameLibrary);
+    std::shared_ptr<ClassLayout> boolList, intList, machineList, prizeList;
+    std::shared_ptr<ClassLayout> user, machine, mission, prize, quaternion, vector3;
+
+    static std::shared_ptr<ClassLayout> List(const std::string& name, TypeRef items) {
+        return Layout(name, false,
+                      {{"_items", std::move(items)},
+                       {"_size", TypeRef::Primitive(PrimitiveType::Int32)},
+                       {"_version", TypeRef::Primitive(PrimitiveType::Int32)}});
+    }
+
+    Layouts() {
+        const TypeRef i32 = TypeRef::Primitive(PrimitiveType::Int32);
+        const TypeRef b = TypeRef::Primitive(PrimitiveType::Boolean);
+        const TypeRef f = TypeRef::Primitive(PrimitiveType::Single);
+        const TypeRef text = TypeRef::String();
+        boolList = List(boolListName, TypeRef::PrimitiveArray(PrimitiveType::Boolean));
+        intList = List(intListName, TypeRef::PrimitiveArray(PrimitiveType::Int32));
+        machineList = List(machineListName, GameClass(std::string(SaveTypes::kSaveMachineData) + "[]"));
+        prizeList = List(prizeListName, GameClass(std::string(SaveTypes::kCurrentPrizeInfo) + "[]"));
+        const TypeRef bools = TypeRef::SystemClass(boolListName);
+
+        user = Layout(SaveTypes::kUser, true,
+                      {{"score", i32},
+                       {"challengeScore", i32},
+                       {"maxCombo", i32},
+                       {"coin", i32},
+                       {"currMachineId", i32},
+                       {"myMachineData", TypeRef::SystemClass(machineListName)},
+                       {"totalUseCoin", i32},
+                       {"totalGetPrize", i32},
+                       {"customLanguage", b},
+                       {"customLanguageChina", b},
+                       {"rating", b},
+                       {"secondPlay", b},
+                       {"tutorial", b},
+                       {"control02Tutorial", b},
+                       {"prizeShopTutorial", b},
+                       {"exchangeCoinTutorial", b},
+                       {"music", b},
+                       {"sounds", b},
+                       {"noAds", b},
+                       {"language", i32},
+                       {"saveLastTime", text},
+                       {"freeRewardLastTime", text},
+                       {"showCatchballHoop", b},
+                       {"checkPrize", b}});
+        machine = Layout(SaveTypes::kSaveMachineData, true,
+                         {{"initMission", b},
+                          {"unLock", b},
+                          {"currentClaw", i32},
+                          {"currentClawBox", i32},
+                          {"currentColor", i32},
+                          {"prizeUnlock", bools},
+                          {"newPrize", bools},
+                          {"clawUnlock", bools},
+                          {"newClaw", bools},
+                          {"clawBoxUnlock", bools},
+                          {"newClawBox", bools},
+                          {"colorUnlock", bools},
+                          {"newColor", bools},
+                          {"collection", bools},
+                          {"newCollection", bools},
+                          {"collectionCount", TypeRef::SystemClass(intListName)},
+                          {"currentMission", GameClass(std::string(SaveTypes::kMissionInfo) + "[]")},
+                          {"currentPrize", TypeRef::SystemClass(prizeListName)}});
+        mission = Layout(SaveTypes::kMissionInfo, true,
+                         {{"prizeIndex", i32}, {"count", i32}, {"countMax", i32}, {"complete", b}});
+        prize = Layout(SaveTypes::kCurrentPrizeInfo, true,
+                       {{"index", i32},
+                        {"missionId", i32},
+                        {"rotation", GameClass(SaveTypes::kQuaternionSerializer)},
+                        {"position", GameClass(SaveTypes::kVector3Serializer)}});
+        quaternion = Layout(SaveTypes::kQuaternionSerializer, true, {{"x", f}, {"y", f}, {"z", f}, {"w", f}});
+        vector3 = Layout(SaveTypes::kVector3Serializer, true, {{"x", f}, {"y", f}, {"z", f}});
+    }
+};
+
+const Layouts& SaveLayouts() {
+    static const Layouts layouts;
+    return layouts;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Member types of the save's classes, for records written without them.
+std::vector<TypeRef> KnownMembers(const ClassLayout& record) {
+    const Layouts& L = SaveLayouts();
+    const ClassLayout* known = nullptr;
+    for (const auto* layout : {&L.user, &L.machine, &L.mission, &L.prize, &L.quaternion, &L.vector3}) {
+        if ((*layout)->name == record.name) {
+            known = layout->get();
+        }
+    }
+    const std::string list = std::string(SaveTypes::kListPrefix) + "[[";
+    const std::pair<std::string_view, const ClassLayout*> lists[] = {
+        {SaveTypes::kBoolean, L.boolList.get()},
+        {SaveTypes::kInt32, L.intList.get()},
+        {SaveTypes::kSaveMachineData, L.machineList.get()},
+        {SaveTypes::kCurrentPrizeInfo, L.prizeList.get()}};
+    for (const auto& [item, layout] : lists) {
+        if (StartsWith(record.name, list + std::string(item) + ",")) {
+            known = layout;
+        }
+    }
+    std::vector<TypeRef> types;
+    if (!known) {
+        return types;
+    }
+    for (const std::string& name : record.memberNames) {
+        int i = known->IndexOf(name);
+        if (i < 0) {
+            return {};
+        }
+        types.push_back(known->memberTypes[static_cast<size_t>(i)]);
+    }
+    return types;
+}
+
+// ---- writing
+
+class Encoder {
+public:
+    Graph Build(const User& u) {
+        const Layouts& L = SaveLayouts();
+        g_.nodes.reserve(64 + u.myMachineData.size() * 160);
+        NodeIndex machines = AddList(L.machineList, GameClass(SaveTypes::kSaveMachineData),
+                                     u.myMachineData.size(), emptyMachines_, [&](size_t i) {
+                                         return i < u.myMachineData.size() ? Value::Ref(Machine(u.myMachineData[i]))
+                                                                           : Value::Null();
+                                     });
+        g_.root = g_.AddClass(L.user, {Value::Int32(u.score),
+                                       Value::Int32(u.challengeScore),
+                                       Value::Int32(u.maxCombo),
+                                       Value::Int32(u.coin),
+                                       Value::Int32(u.currMachineId),
+                                       Value::Ref(machines),
+                                       Value::Int32(u.totalUseCoin),
+                                       Value::Int32(u.totalGetPrize),
+                                       Value::Bool(u.customLanguage),
+                                       Value::Bool(u.customLanguageChina),
+                                       Value::Bool(u.rating),
+                                       Value::Bool(u.secondPlay),
+                                       Value::Bool(u.tutorial),
+                                       Value::Bool(u.control02Tutorial),
+                                       Value::Bool(u.prizeShopTutorial),
+                                       Value::Bool(u.exchangeCoinTutorial),
+                                       Value::Bool(u.music),
+                                       Value::Bool(u.sounds),
+                                       Value::Bool(u.noAds),
+                                       Value::Int32(u.language),
+                                       Text(u.saveLastTime),
+                                       Text(u.freeRewardLastTime),
+                                       Value::Bool(u.showCatchballHoop),
+                                       Value::Bool(u.checkPrize)});
+        return std::move(g_);
+    }
+
+private:
+    // A list grown one Add at a time: capacity 4, then doubling. Empty lists share one
+    // empty array per item type, as the runtime's lists do.
+    static size_t Capacity(size_t size) {
+        size_t capacity = 4;
+        while (capacity < size) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
+
+    template <class MakeItem>
+    NodeIndex AddList(const std::shared_ptr<ClassLayout>& layout, const TypeRef& element, size_t size,
+                      std::optional<NodeIndex>& sharedEmpty, MakeItem make) {
+        NodeIndex items;
+        if (size == 0) {
+            if (!sharedEmpty) {
+                sharedEmpty = g_.AddArray(element, {});
+            }
+            items = *sharedEmpty;
+        } else {
+            std::vector<Value> values;
+            size_t capacity = Capacity(size);
+            values.reserve(capacity);
+            for (size_t i = 0; i < capacity; ++i) {
+                values.push_back(make(i));
+            }
+            items = g_.AddArray(element, std::move(values));
+        }
+        auto count = static_cast<int32_t>(size);
+        // A list's version counts its changes; one Add per item is what a fresh list saw.
+        return g_.AddClass(layout, {Value::Ref(items), Value::Int32(count), Value::Int32(count)});
+    }
+
+    NodeIndex Bools(const std::vector<bool>& list) {
+        return AddList(SaveLayouts().boolList, TypeRef::Primitive(PrimitiveType::Boolean), list.size(), emptyBools_,
+                       [&](size_t i) { return Value::Bool(i < list.size() && list[i]); });
+    }
+
+    Value Text(const std::string& s) { return s.empty() ? Value::Null() : Value::Ref(g_.AddString(s)); }
+
+    NodeIndex Prize(const CurrentPrizeInfo& p) {
+        const Layouts& L = SaveLayouts();
+        NodeIndex rotation = g_.AddClass(L.quaternion,
+                                         {Value::Single(p.rotation.x), Value::Single(p.rotation.y),
+                                          Value::Single(p.rotation.z), Value::Single(p.rotation.w)},
+                                         true);
+        NodeIndex position = g_.AddClass(
+            L.vector3, {Value::Single(p.position.x), Value::Single(p.position.y), Value::Single(p.position.z)}, true);
+        return g_.AddClass(L.prize,
+                           {Value::Int32(p.index), Value::Int32(p.missionId), Value::Ref(rotation), Value::Ref(position)},
+                           true);
+    }
+
+    NodeIndex Machine(const SaveMachineData& m) {
+        const Layouts& L = SaveLayouts();
+        std::vector<Value> members = {Value::Bool(m.initMission), Value::Bool(m.unLock), Value::Int32(m.currentClaw),
+                                      Value::Int32(m.currentClawBox), Value::Int32(m.currentColor)};
+        for (const std::vector<bool>* list : {&m.prizeUnlock, &m.newPrize, &m.clawUnlock, &m.newClaw, &m.clawBoxUnlock,
+                                              &m.newClawBox, &m.colorUnlock, &m.newColor, &m.collection,
+                                              &m.newCollection}) {
+            members.push_back(Value::Ref(Bools(*list)));
+        }
+        members.push_back(Value::Ref(AddList(L.intList, TypeRef::Primitive(PrimitiveType::Int32),
+                                             m.collectionCount.size(), emptyInts_, [&](size_t i) {
+                                                 return Value::Int32(i < m.collectionCount.size() ? m.collectionCount[i] : 0);
+                                             })));
+        if (m.currentMission.empty()) {
+            members.push_back(Value::Null());
+        } else {
+            std::vector<Value> missions;
+            for (const MissionInfo& mi : m.currentMission) {
+                missions.push_back(Value::Ref(g_.AddClass(
+                    L.mission,
+                    {Value::Int32(mi.prizeIndex), Value::Int32(mi.count), Value::Int32(mi.countMax), Value::Bool(mi.complete)},
+                    true)));
+            }
+            members.push_back(Value::Ref(g_.AddArray(GameClass(SaveTypes::kMissionInfo), std::move(missions))));
+        }
+        // Unused slots of a value-type array hold default values, not nulls.
+        members.push_back(Value::Ref(AddList(L.prizeList, GameClass(SaveTypes::kCurrentPrizeInfo), m.currentPrize.size(),
+                                             emptyPrizes_, [&](size_t i) {
+                                                 return Value::Ref(Prize(i < m.currentPrize.size() ? m.currentPrize[i]
+                                                                                                 : CurrentPrizeInfo{}));
+                                             })));
+        return g_.AddClass(L.machine, std::move(members));
+    }
+
+    Graph g_;
+    std::optional<NodeIndex> emptyBools_, emptyInts_, emptyMachines_, emptyPrizes_;
+};
+
+// ---- reading
+
+struct DecodeFailure {
+    DecodeError error;
+};
+
+struct Obj {
+    const ClassObject* object;
+    uint32_t offset;
+    std::string path;
+};
+
+class Decoder {
+public:
+    Decoder(const Graph& g, size_t budget) : g_(g), budget_(budget) {}
+
+    User Run() {
+        const Nrbf::Node& root = g_.At(g_.root);
+        Obj u = Class(Value::Ref(g_.root), SaveTypes::kUser, "User", root.offset);
+        User user;
+        user.score = Int(u, "score");
+        user.challengeScore = Int(u, "challengeScore");
+        user.maxCombo = Int(u, "maxCombo");
+        user.coin = Int(u, "coin");
+        user.currMachineId = Int(u, "currMachineId");
+        user.myMachineData = List<SaveMachineData>(u, "myMachineData", SaveTypes::kSaveMachineData,
+                                                   [&](const Value& v, const std::string& list, size_t i) {
+                                                       return Machine(Class(v, SaveTypes::kSaveMachineData,
+                                                                            ItemPath(list, i), v.offset));
+                                                   });
+        user.totalUseCoin = Int(u, "totalUseCoin");
+        user.totalGetPrize = Int(u, "totalGetPrize");
+        user.customLanguage = Bool(u, "customLanguage");
+        user.customLanguageChina = Bool(u, "customLanguageChina");
+        user.rating = Bool(u, "rating");
+        user.secondPlay = Bool(u, "secondPlay");
+        user.tutorial = Bool(u, "tutorial");
+        user.control02Tutorial = Bool(u, "control02Tutorial");
+        user.prizeShopTutorial = Bool(u, "prizeShopTutorial");
+        user.exchangeCoinTutorial = Bool(u, "exchangeCoinTutorial");
+        user.music = Bool(u, "music");
+        user.sounds = Bool(u, "sounds");
+        user.noAds = Bool(u, "noAds");
+        user.language = Int(u, "language");
+        user.saveLastTime = Text(u, "saveLastTime");
+        user.freeRewardLastTime = Text(u, "freeRewardLastTime");
+        user.showCatchballHoop = Bool(u, "showCatchballHoop");
+        user.checkPrize = Bool(u, "checkPrize");
+        return user;
+    }
+
+private:
+    [[noreturn]] static void Fail(uint32_t offset, const std::string& what) {
+        throw DecodeFailure{DecodeError{"offset " + std::to_string(offset) + ": " + what, offset}};
+    }
+
+    static std::string Found(const Graph& g, const Value& v) {
+        switch (v.kind) {
+        case Nrbf::ValueKind::Null: return "null";
+        case Nrbf::ValueKind::Primitive: return "a " + std::string(Nrbf::PrimitiveName(v.type)) + " value";
+        case Nrbf::ValueKind::Object: return g.At(v.Node()).Describe();
+        }
+        return "?";
+    }
+
+    // Paths are only spelled out where they are needed, not per item read.
+    static std::string ItemPath(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+    Obj Class(const Value& v, std::string_view name, const std::string& path, uint32_t offset) {
+        const ClassObject* c = v.IsObject() ? g_.At(v.Node()).AsClass() : nullptr;
+        if (!c || c->layout->name != name) {
+            Fail(v.IsObject() ? g_.At(v.Node()).offset : offset,
+                 path + ": expected " + std::string(name) + ", found " + Found(g_, v));
+        }
+        return {c, g_.At(v.Node()).offset, path};
+    }
+
+    const Value& Member(const Obj& o, std::string_view name) {
+        const Value* v = o.object->Find(name);
+        if (!v) {
+            Fail(o.offset, o.path + ": member '" + std::string(name) + "' is missing");
+        }
+        return *v;
+    }
+
+    const Value& Typed(const Obj& o, std::string_view name, PrimitiveType type) {
+        const Value& v = Member(o, name);
+        if (!v.IsPrimitive(type)) {
+            Fail(v.offset, o.path + "." + std::string(name) + ": expected " + std::string(Nrbf::PrimitiveName(type)) +
+                               ", found " + Found(g_, v));
+        }
+        return v;
+    }
+
+    int32_t Int(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Int32).AsInt32(); }
+    bool Bool(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Boolean).AsBool(); }
+    float Single(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Single).AsSingle(); }
+
+    std::string Text(const Obj& o, std::string_view name) {
+        const Value& v = Member(o, name);
+        if (v.IsNull()) {
+            return {};
+        }
+        const Nrbf::StringObject* s = v.IsObject() ? g_.At(v.Node()).AsString() : nullptr;
+        if (!s) {
+            Fail(v.offset, o.path + "." + std::string(name) + ": expected String, found " + Found(g_, v));
+        }
+        return s->value;
+    }
+
+    // Items a shared array hands out count each time, so sharing cannot multiply memory.
+    void Spend(size_t items, uint32_t offset) {
+        if (items > budget_) {
+            Fail(offset, "the state holds more items than a stream of this size can describe");
+        }
+        budget_ -= items;
+    }
+
+    const Nrbf::ArrayObject& Array(const Value& v, const std::string& path) {
+        const Nrbf::ArrayObject* a = v.IsObject() ? g_.At(v.Node()).AsArray() : nullptr;
+        if (!a || a->lengths.size() != 1) {
+            Fail(v.offset, path + ": expected a one-rank array, found " + Found(g_, v));
+        }
+        return *a;
+    }
+
+    template <class T, class Item>
+    std::vector<T> List(const Obj& o, std::string_view name, std::string_view itemType, Item item) {
+        const Value& v = Member(o, name);
+        std::string path = o.path + "." + std::string(name);
+        std::vector<T> out;
+        if (v.IsNull()) {
+            return out;  // a missing list reads as an empty one
+        }
+        std::string prefix = std::string(SaveTypes::kListPrefix) + "[[" + std::string(itemType) + ",";
+        const ClassObject* c = v.IsObject() ? g_.At(v.Node()).AsClass() : nullptr;
+        if (!c || c->layout->name.compare(0, prefix.size(), prefix) != 0) {
+            Fail(v.offset, path + ": expected a list of " + std::string(itemType) + ", found " + Found(g_, v));
+        }
+        Obj list{c, g_.At(v.Node()).offset, path};
+        const Value& itemsValue = Member(list, "_items");
+        int32_t size = Int(list, "_size");
+        const Nrbf::ArrayObject& items = Array(itemsValue, path + "._items");
+        if (size < 0 || static_cast<size_t>(size) > items.items.size()) {
+            Fail(Member(list, "_size").offset, path + "._size: " + std::to_string(size) + " is outside 0.." +
+                                                   std::to_string(items.items.size()));
+        }
+        Spend(static_cast<size_t>(size), list.offset);
+        out.reserve(static_cast<size_t>(size));
+        for (int32_t i = 0; i < size; ++i) {
+            out.push_back(item(items.items[static_cast<size_t>(i)], path, static_cast<size_t>(i)));
+        }
+        return out;
+    }
+
+    std::vector<bool> Bools(const Obj& o, std::string_view name) {
+        return List<bool>(o, name, SaveTypes::kBoolean, [&](const Value& v, const std::string& list, size_t i) {
+            if (!v.IsPrimitive(PrimitiveType::Boolean)) {
+                Fail(v.offset, ItemPath(list, i) + ": expected Boolean, found " + Found(g_, v));
+            }
+            return v.AsBool();
+        });
+    }
+
+    SaveMachineData Machine(const Obj& o) {
+        SaveMachineData m;
+        m.initMission = Bool(o, "initMission");
+        m.unLock = Bool(o, "unLock");
+        m.currentClaw = Int(o, "currentClaw");
+        m.currentClawBox = Int(o, "currentClawBox");
+        m.currentColor = Int(o, "currentColor");
+        m.prizeUnlock = Bools(o, "prizeUnlock");
+        m.newPrize = Bools(o, "newPrize");
+        m.clawUnlock = Bools(o, "clawUnlock");
+        m.newClaw = Bools(o, "newClaw");
+        m.clawBoxUnlock = Bools(o, "clawBoxUnlock");
+        m.newClawBox = Bools(o, "newClawBox");
+        m.colorUnlock = Bools(o, "colorUnlock");
+        m.newColor = Bools(o, "newColor");
+        m.collection = Bools(o, "collection");
+        m.newCollection = Bools(o, "newCollection");
+        m.collectionCount = List<int32_t>(o, "collectionCount", SaveTypes::kInt32,
+                                          [&](const Value& v, const std::string& list, size_t i) {
+                                              if (!v.IsPrimitive(PrimitiveType::Int32)) {
+                                                  Fail(v.offset, ItemPath(list, i) + ": expected Int32, found " + Found(g_, v));
+                                              }
+                                              return v.AsInt32();
+                                          });
+        const Value& missions = Member(o, "currentMission");
+        if (!missions.IsNull()) {
+            std::string path = o.path + ".currentMission";
+            const Nrbf::ArrayObject& a = Array(missions, path);
+            Spend(a.items.size(), missions.offset);
+            for (size_t i = 0; i < a.items.size(); ++i) {
+                std::string itemPath = path + "[" + std::to_string(i) + "]";
+                Obj mo = Class(a.items[i], SaveTypes::kMissionInfo, itemPath, a.items[i].offset);
+                m.currentMission.push_back({Int(mo, "prizeIndex"), Int(mo, "count"), Int(mo, "countMax"), Bool(mo, "complete")});
+            }
+        }
+        m.currentPrize = List<CurrentPrizeInfo>(
+            o, "currentPrize", SaveTypes::kCurrentPrizeInfo, [&](const Value& v, const std::string& list, size_t i) {
+                std::string path = ItemPath(list, i);
+                Obj p = Class(v, SaveTypes::kCurrentPrizeInfo, path, v.offset);
+                CurrentPrizeInfo info;
+                info.index = Int(p, "index");
+                info.missionId = Int(p, "missionId");
+                const Value& r = Member(p, "rotation");
+                Obj ro = Class(r, SaveTypes::kQuaternionSerializer, path + ".rotation", r.offset);
+                info.rotation = {Single(ro, "x"), Single(ro, "y"), Single(ro, "z"), Single(ro, "w")};
+                const Value& pos = Member(p, "position");
+                Obj po = Class(pos, SaveTypes::kVector3Serializer, path + ".position", pos.offset);
+                info.position = {Single(po, "x"), Single(po, "y"), Single(po, "z")};
+                return info;
+            });
+        return m;
+    }
+
+    const Graph& g_;
+    size_t budget_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> EncodeUser(const User& user) {
+    Graph graph = Encoder().Build(user);
+    auto bytes = Nrbf::Write(graph);
+    if (!bytes) {
+        throw std::logic_error(bytes.error().message);  // the graph above is always writable
+    }
+    return std::move(bytes.value());
+}
+
+Nrbf::Result<User> DecodeUser(std::span<const uint8_t> bytes) {
+    Nrbf::ReaderOptions options;
+    options.untypedMembers = KnownMembers;
+    auto graph = Nrbf::Read(bytes, options);
+    if (!graph) {
+        return graph.error();
+    }
+    try {
+        return Decoder(graph.value(), std::max<size_t>(size_t{1} << 16, bytes.size() * 16)).Run();
+    } catch (const DecodeFailure& f) {
+        return f.error;
+    }
+}
+
+}  // namespace Nabtopia::Game

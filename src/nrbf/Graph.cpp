@@ -1,0 +1,122 @@
+#include "nrbf/Graph.h"
+
+#include <bit>
+#include <cstring>
+
+namespace Nabtopia::Nrbf {
+
+Value Value::Raw(PrimitiveType type, uint64_t bits) {
+    Value v;
+    v.kind = ValueKind::Primitive;
+    v.type = type;
+    v.bits = bits;
+    return v;
+}
+
+Value Value::Ref(NodeIndex node) {
+    Value v;
+    v.kind = ValueKind::Object;
+    v.bits = node;
+    return v;
+}
+
+Value Value::Bool(bool b) { return Raw(PrimitiveType::Boolean, b ? 1 : 0); }
+Value Value::Byte(uint8_t b) { return Raw(PrimitiveType::Byte, b); }
+Value Value::SByte(int8_t b) { return Raw(PrimitiveType::SByte, static_cast<uint8_t>(b)); }
+Value Value::Char(char32_t c) { return Raw(PrimitiveType::Char, c); }
+Value Value::Int16(int16_t i) { return Raw(PrimitiveType::Int16, static_cast<uint16_t>(i)); }
+Value Value::UInt16(uint16_t i) { return Raw(PrimitiveType::UInt16, i); }
+Value Value::Int32(int32_t i) { return Raw(PrimitiveType::Int32, static_cast<uint32_t>(i)); }
+Value Value::UInt32(uint32_t i) { return Raw(PrimitiveType::UInt32, i); }
+Value Value::Int64(int64_t i) { return Raw(PrimitiveType::Int64, static_cast<uint64_t>(i)); }
+Value Value::UInt64(uint64_t i) { return Raw(PrimitiveType::UInt64, i); }
+Value Value::Single(float f) { return Raw(PrimitiveType::Single, std::bit_cast<uint32_t>(f)); }
+Value Value::Double(double d) { return Raw(PrimitiveType::Double, std::bit_cast<uint64_t>(d)); }
+Value Value::TimeSpan(int64_t t) { return Raw(PrimitiveType::TimeSpan, static_cast<uint64_t>(t)); }
+Value Value::DateTime(uint64_t t) { return Raw(PrimitiveType::DateTime, t); }
+
+Value Value::Decimal(std::string text) {
+    Value v = Raw(PrimitiveType::Decimal, 0);
+    v.decimal = std::move(text);
+    return v;
+}
+
+float Value::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
+double Value::AsDouble() const { return std::bit_cast<double>(bits); }
+
+bool Value::operator==(const Value& o) const {
+    // The offset only says where a value came from, not what it is.
+    return kind == o.kind && type == o.type && bits == o.bits && decimal == o.decimal;
+}
+
+std::string TypeRef::Describe() const {
+    switch (kind) {
+    case BinaryType::Primitive: return std::string(PrimitiveName(primitive));
+    case BinaryType::String: return "String";
+    case BinaryType::Object: return "Object";
+    case BinaryType::SystemClass: return "system class " + className;
+    case BinaryType::Class: return "class " + className;
+    case BinaryType::ObjectArray: return "Object[]";
+    case BinaryType::StringArray: return "String[]";
+    case BinaryType::PrimitiveArray: return std::string(PrimitiveName(primitive)) + "[]";
+    }
+    return "unknown type";
+}
+
+int ClassLayout::IndexOf(std::string_view member) const {
+    for (size_t i = 0; i < memberNames.size(); ++i) {
+        if (memberNames[i] == member) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const Value* ClassObject::Find(std::string_view member) const {
+    int i = layout ? layout->IndexOf(member) : -1;
+    if (i < 0 || static_cast<size_t>(i) >= members.size()) {
+        return nullptr;
+    }
+    return &members[static_cast<size_t>(i)];
+}
+
+std::string Node::Describe() const {
+    std::string id = " " + std::to_string(streamId);
+    if (const ClassObject* c = AsClass()) {
+        return "object" + id + " (" + (c->layout ? c->layout->name : std::string("?")) + ")";
+    }
+    if (const ArrayObject* a = AsArray()) {
+        return "array" + id + " (" + a->element.Describe() + ")";
+    }
+    return "string" + id;
+}
+
+NodeIndex Graph::Add(Node node) {
+    nodes.push_back(std::move(node));
+    return static_cast<NodeIndex>(nodes.size() - 1);
+}
+
+NodeIndex Graph::AddString(std::string value) {
+    Node n;
+    n.data = StringObject{std::move(value)};
+    return Add(std::move(n));
+}
+
+NodeIndex Graph::AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> members,
+                          bool valueType) {
+    Node n;
+    n.data = ClassObject{std::move(layout), std::move(members), valueType};
+    return Add(std::move(n));
+}
+
+NodeIndex Graph::AddArray(TypeRef element, std::vector<Value> items) {
+    ArrayObject a;
+    a.element = std::move(element);
+    a.lengths = {static_cast<int32_t>(items.size())};
+    a.items = std::move(items);
+    Node n;
+    n.data = std::move(a);
+    return Add(std::move(n));
+}
+
+}  // namespace Nabtopia::Nrbf
