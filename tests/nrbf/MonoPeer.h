@@ -167,10 +167,12 @@ private:
 
 }  // namespace NabTest
 
-// Tests that need the peer skip only where Mono is not installed at all.
-#define NAB_REQUIRE_MONO()                                          \
-    do {                                                            \
-        if (!NabTest::MonoInstalled()) {                            \
-            GTEST_SKIP() << "mcs and mono are not installed";       \
-        }                                                           \
+// Tests that need the peer skip only where Mono is not installed at all; CI installs
+// it, so there a missing peer is a failure, not a skip.
+#define NAB_REQUIRE_MONO()                                                  \
+    do {                                                                    \
+        if (!NabTest::MonoInstalled()) {                                    \
+            if (std::getenv("CI")) FAIL() << "mcs and mono are missing in CI"; \
+            GTEST_SKIP() << "mcs and mono are not installed";               \
+        }                                                                   \
     } while (0)
