@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/render/Graphics.h"
 
 namespace Nabtopia::Platform {
 
@@ -120,6 +121,16 @@ int RunApplication(const AppOptions& options, const TypeRegistration& registerGa
     eo.dataDir = options.dataDir;
     eo.headless = options.headless;
     Engine engine(eo);
+    if (!options.headless) {
+        // The window comes before the scene so that the logical screen size is known
+        // when the scene's components start.
+        Graphics& graphics = engine.Module<Graphics>();
+        if (!graphics.Open(WindowOptions{})) {
+            Log::Error("cannot open the game window: ", graphics.error(), " (use --headless to run without one)");
+            Log::SetFile("");
+            return 1;
+        }
+    }
     try {
         engine.LoadScene(options.scene);
     } catch (const DataError& e) {
