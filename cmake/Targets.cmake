@@ -7,22 +7,6 @@ endif()
 if(NABTOPIA_SANITIZE)
   target_compile_options(nab_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(nab_options INTERFACE -fsanitize=address,undefined)
-  # SDL and Mesa dlopen these and unload them at exit, after which LeakSanitizer can
-  # neither name their frames nor see what their globals still hold; keeping them
-  # loaded turns those reports into either reachable memory or a suppressible stack.
-  find_library(NAB_DBUS_LIB NAMES libdbus-1.so.3 dbus-1)
-  find_file(NAB_MESA_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri NO_DEFAULT_PATH)
-  set(preload "")
-  foreach(lib ${NAB_DBUS_LIB} ${NAB_MESA_DRIVER})
-    if(lib)
-      string(APPEND preload "${lib}:")
-    endif()
-  endforeach()
-  set(NAB_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp"
-    "LD_PRELOAD=${preload}")
 endif()
 
 # nab_library(NAME [DEPS ...]): a static library from every .cpp in the current folder
@@ -49,11 +33,15 @@ function(nab_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(NABTOPIA_SANITIZE)
+    # Discovery and every test run go through the wrapper that sets up leak checking.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/run.sh)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     NAB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NAB_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     NAB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NAB_TEST=1;${NAB_TEST_ENVIRONMENT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NAB_TEST=1")
 endfunction()
