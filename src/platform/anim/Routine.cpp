@@ -49,6 +49,12 @@ struct RoutineState {
     std::function<bool()> until;
 };
 
+namespace {
+// A routine whose owner is gone will never take another step, even before its phase
+// gets round to ending it: its handle and its waiters must already see it as ended.
+bool Live(const RoutineState& s) { return s.running && (!s.owner || s.owner->target); }
+}  // namespace
+
 const char* PhaseName(Phase phase) {
     switch (phase) {
         case Phase::Fixed: return "Fixed";
@@ -80,7 +86,7 @@ Routine::~Routine() {
 
 // ---- handle ----
 
-bool RoutineHandle::IsRunning() const { return state_ && state_->running; }
+bool RoutineHandle::IsRunning() const { return state_ && Live(*state_); }
 
 bool RoutineHandle::Kill() const {
     if (!state_ || !state_->running || !state_->scheduler) return false;
@@ -215,9 +221,10 @@ void RoutineScheduler::End(RoutineState& s) {
 
 bool RoutineScheduler::KillState(RoutineState& s) {
     if (!s.running) return false;
+    const bool live = Live(s);  // one whose owner is gone was no longer running
     s.running = false;
     if (!s.executing) End(s);
-    return true;
+    return live;
 }
 
 bool RoutineScheduler::Kill(const RoutineHandle& handle) {
@@ -264,7 +271,7 @@ bool RoutineScheduler::Due(RoutineState& s, double now) {
     switch (s.wait) {
         case WaitKind::Step: return true;
         case WaitKind::Seconds: return now + kTimeTolerance >= s.deadline;
-        case WaitKind::Routine: return !s.waitOn || !s.waitOn->running;
+        case WaitKind::Routine: return !s.waitOn || !Live(*s.waitOn);
         case WaitKind::Until:
             try {
                 return !s.until || s.until();
@@ -319,13 +326,14 @@ void RoutineScheduler::RunPhase(Phase phase) {
 
 size_t RoutineScheduler::runningCount() const {
     size_t n = 0;
-    ForEachLive([&](const std::shared_ptr<RoutineState>&) { ++n; });
+    ForEachLive([&](const std::shared_ptr<RoutineState>& s) { n += Live(*s); });
     return n;
 }
 
 std::vector<RoutineInfo> RoutineScheduler::Running() const {
     std::vector<RoutineInfo> out;
     ForEachLive([&](const std::shared_ptr<RoutineState>& s) {
+        if (!Live(*s)) return;
         RoutineInfo info{ShortName(s->rawName), s->phase, s->tag, {}};
         switch (s->wait) {
             case WaitKind::Step: info.waiting = "step"; break;

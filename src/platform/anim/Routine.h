@@ -28,6 +28,8 @@
 //
 // Routines tied to an owner (Start with an object or component) are killed before their
 // next step once the owner is destroyed; their locals' destructors must not touch it.
+// From the owner's destruction on, their handles read as not running and routines
+// waiting on them go on.
 // Killing a routine destroys its frame (and its locals) at once, unless it is the one
 // running: then it ends when it next waits. A lambda routine keeps its captures in the
 // lambda object, not in the routine, so the lambda must outlive it: game code writes

@@ -45,6 +45,7 @@ struct Tween {
     float delay = 0.0f;
     double elapsed = 0.0;
     Vector4 from, to;
+    Vector4 end;  // the target as asked: where the last update leaves the value exactly
     void* target = nullptr;  // Transform, AlphaTarget or ColorTarget by kind
     Ref<GameObject> object;
     std::shared_ptr<Object::Handle> targetAlive;  // a component target
@@ -153,7 +154,10 @@ Vector3 Moved(Vector3 current, TweenKind kind, TweenKind whole, const Vector4& v
 }
 
 void Apply(const Tween& tw, float e) {
-    Vector4 v = tw.from + (tw.to - tw.from) * e;
+    // from + (to - from) misses `to` by a rounding step for many pairs, and callers compare
+    // the end value exactly (a fade-in that re-enables input at alpha 1). Euler tweens end
+    // on the angles asked for, not on the short-way equivalent (360 for 0).
+    Vector4 v = e == 1.0f ? tw.end : tw.from + (tw.to - tw.from) * e;
     switch (tw.kind) {
         case TweenKind::Position:
         case TweenKind::PositionX:
@@ -184,8 +188,9 @@ void Apply(const Tween& tw, float e) {
         case TweenKind::Scale: TransformOf(tw).SetLocalScale(V3(v)); break;
         case TweenKind::Euler: TransformOf(tw).SetLocalEulerAngles(V3(v)); break;
         case TweenKind::Rotation: {
-            Quaternion q = Quaternion::SlerpUnclamped(Quaternion(tw.from.x, tw.from.y, tw.from.z, tw.from.w),
-                                                      Quaternion(tw.to.x, tw.to.y, tw.to.z, tw.to.w), e);
+            const Quaternion from(tw.from.x, tw.from.y, tw.from.z, tw.from.w);
+            const Quaternion to(tw.to.x, tw.to.y, tw.to.z, tw.to.w);
+            const Quaternion q = e == 1.0f ? to : Quaternion::SlerpUnclamped(from, to, e);
             TransformOf(tw).SetLocalRotation(q);
             v = Pack(q);
             break;
@@ -406,8 +411,9 @@ TweenBuilder<V> Make(TweenKind kind, void* target, GameObject* object, const Com
     Tween tw;
     tw.kind = kind;
     tw.target = target;
-    tw.to = to;
-    tw.duration = duration;
+    tw.to = tw.end = to;
+    // Negative or NaN (a computed duration gone wrong): straight to the target, never NaN into it.
+    tw.duration = duration > 0.0f ? duration : 0.0f;
     if (object) tw.hasObject = true, tw.object = object;
     if (component) tw.targetAlive = component->handle();
     TweenEngine& engine = Current();

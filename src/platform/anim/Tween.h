@@ -15,6 +15,8 @@
 // their start value from the target when they begin (after the delay) unless From sets
 // it. A tween started before the frame phase (in Update, a fixed step) advances in that
 // same frame; one started by a frame routine or a tween callback from the next frame.
+// The last update sets the target value exactly (an Euler tween the angles as given); a
+// duration of zero, below zero or NaN sets it at the first update.
 //
 // Loops: SetLoopRestart(n) plays n times from the start (ends at the target);
 // SetLoopPingPong(n) makes n round trips there and back (ends where it started); a

@@ -134,6 +134,70 @@ INSTANTIATE_TEST_SUITE_P(Phases, RoutineWaitTest,
                                            WaitCase{"FrameZeroIsOneFrame", Phase::Frame, 0.0f, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ScaledWaitCase {
+    const char* name;
+    Phase phase;
+    float timeScale;
+    float seconds;
+    int expectedFrames;  // real frames of 1/60 s until the wait ends; -1: never
+};
+
+class RoutineScaledWaitTest : public RoutineTest, public ::testing::WithParamInterface<ScaledWaitCase> {};
+
+// The fast-forward button speeds up a grab by the time scale: waits count scaled time.
+TEST_P(RoutineScaledWaitTest, WaitsCountScaledTime) {
+    const ScaledWaitCase& c = GetParam();
+    Frame(3);
+    engine.time().timeScale = c.timeScale;
+    const double clockAtStart = c.phase == Phase::Fixed ? engine.time().fixedTime : engine.time().frameTime;
+    const int64_t fixedAtStart = engine.time().fixedStepCount;
+    Routines::Start(SaveUserRoutine(true, c.seconds), c.phase);
+    int frames = -1;
+    for (int i = 1; i <= 200 && finished == 0; ++i) {
+        Frame();
+        if (finished) frames = i;
+    }
+    EXPECT_EQ(frames, c.expectedFrames);
+    if (finished) {
+        const double clock = c.phase == Phase::Fixed ? engine.time().fixedTime : engine.time().frameTime;
+        EXPECT_GE(clock - clockAtStart, c.seconds - 1e-6);
+        // At 50 Hz the fixed clock still makes 0.2 s out of exactly 10 steps.
+        if (c.phase == Phase::Fixed) {
+            EXPECT_EQ(engine.time().fixedStepCount - fixedAtStart, static_cast<int64_t>(c.seconds * 50.0f + 0.5f));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeScales, RoutineScaledWaitTest,
+    ::testing::Values(
+        // 3 frames leave 0.01 s in the fixed accumulator; then 0.05 s of game time a frame.
+        ScaledWaitCase{"FixedFastForward", Phase::Fixed, 3.0f, 0.2f, 4},
+        ScaledWaitCase{"FixedHalfSpeed", Phase::Fixed, 0.5f, 0.2f, 23},
+        ScaledWaitCase{"FrameHalfSpeed", Phase::Frame, 0.5f, 0.2f, 24},
+        ScaledWaitCase{"LateTripleSpeed", Phase::Late, 3.0f, 0.5f, 10},
+        // Ends at the slow step at 8/7 s of game time, 1.09 s after the start: 33 frames.
+        ScaledWaitCase{"SlowDoubleSpeed", Phase::Slow, 2.0f, 1.0f, 33},
+        ScaledWaitCase{"FixedFrozen", Phase::Fixed, 0.0f, 0.2f, -1},
+        ScaledWaitCase{"FrameFrozen", Phase::Frame, 0.0f, 0.1f, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineTest, FrozenTimeHoldsFixedStepsButNotFrameSteps) {
+    engine.time().timeScale = 0.0f;
+    int frameSteps = 0, fixedSteps = 0;
+    auto counter = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextStep();
+        }
+    };
+    Routines::Start(counter(&frameSteps), Phase::Frame);
+    Routines::Start(counter(&fixedSteps), Phase::Fixed);
+    Frame(10);
+    EXPECT_EQ(frameSteps, 1 + 10);  // the interface goes on while the game is frozen
+    EXPECT_EQ(fixedSteps, 1);       // no fixed step runs
+}
+
 TEST_F(RoutineTest, NextStepFollowsItsPhase) {
     int fixed = 0, frame = 0, late = 0, slow = 0;
     auto counter = [](int* n) -> Routine {
@@ -311,6 +375,49 @@ TEST_F(RoutineTest, KillingARoutineReleasesItsWaiters) {
     Frame(2);
     EXPECT_EQ(released, 2);
 }
+
+// Ways a routine ends that others wait on, besides a kill by handle and a failure.
+struct EndCase {
+    const char* name;
+    bool byTag;  // else its owner is destroyed
+};
+
+class RoutineEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RoutineEndTest, ReleasesItsWaitersInTheirNextStep) {
+    GameObject* machine = GameObject::Create("ClawMachine");
+    // In the slow phase, rarely stepped: its waiters must not depend on it being reached.
+    Routines::Scheduler().slowInterval = 100.0f;
+    Frame();
+    RoutineHandle target = Routines::Start(Forever(&destroyed), Phase::Slow, *machine, "grab");
+    int released = 0;
+    auto waiter = [&]() -> Routine {
+        co_await WaitUntilDone(target);
+        ++released;
+    };
+    Routines::Start(waiter(), Phase::Fixed);
+    Routines::Start(waiter(), Phase::Frame);
+    Frame(3);
+    ASSERT_EQ(released, 0);
+    if (GetParam().byTag) {
+        EXPECT_EQ(Routines::Kill("grab"), 1);
+        EXPECT_EQ(destroyed, 1);
+    } else {
+        Destroy(machine);
+        Frame();  // the destroy happens at the end of this frame
+        EXPECT_FALSE(target.IsRunning());
+        EXPECT_EQ(Routines::Scheduler().runningCount(), 2u);  // the waiters only
+        EXPECT_FALSE(target.Kill());  // it was not running any more; its frame is freed now
+        EXPECT_EQ(destroyed, 1);
+    }
+    EXPECT_FALSE(target.IsRunning());
+    Frame(2);
+    EXPECT_EQ(released, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RoutineEndTest,
+                         ::testing::Values(EndCase{"KilledByTag", true}, EndCase{"OwnerDestroyed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, WaitingOnItselfFailsThatRoutine) {
     LogCapture capture;

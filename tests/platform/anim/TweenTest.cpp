@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -207,6 +208,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"EndlessPingPongNeverCompletes", true, -1, 0.3f, 621, 0.5f, 0},
                       LoopCase{"EndlessRestartNeverCompletes", false, -1, 0.8f, 480 + 24, 0.5f, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, TheLastUpdateLandsExactlyOnTheTarget) {
+    // from + (to - from) is a rounding step off 0.2 for this pair; callers compare the end
+    // value exactly (input comes back when a fade-in reaches 1).
+    auto* group = go->AddComponent<FakeGroup>();
+    group->value = 1.3f;
+    t.SetLocalPosition({1.3f, 0, 0});
+    float last = -1;
+    Tweens::Alpha(*group, 0.2f, 0.2f).SetEase(Ease::OutBack);
+    Tweens::MoveLocalX(t, 0.2f, 0.2f).SetEase(Ease::InOutQuart);
+    Tweens::Value(*go, 1.3f, 0.2f, 0.2f).OnUpdate([&](float v) { last = v; });
+    Frames(12);
+    EXPECT_EQ(group->value, 0.2f);
+    EXPECT_EQ(t.localPosition().x, 0.2f);
+    EXPECT_EQ(last, 0.2f);
+
+    // Rotations end on the pose asked for, not a short-way equivalent (yaw 360 for 0).
+    GameObject* pivot = GameObject::Create("Pivot");
+    GameObject* knob = GameObject::Create("Knob");
+    pivot->transform().SetLocalEulerAngles({0, 350, 0});
+    knob->transform().SetLocalRotation(Quaternion::Euler(10, 20, 0));
+    Tweens::RotateLocal(pivot->transform(), Vector3{0, 0, 0}, 0.2f).SetEase(Ease::OutBack);
+    Tweens::RotateLocal(knob->transform(), Quaternion::Euler(-15, 0, 30), 0.2f).SetEase(Ease::OutBack);
+    Frames(12);
+    EXPECT_EQ(pivot->transform().localRotation(), Quaternion::Euler(0, 0, 0));
+    EXPECT_EQ(knob->transform().localRotation(), Quaternion::Euler(-15, 0, 30));
+}
+
+TEST_F(TweenTest, ABrokenDurationGoesStraightToTheTarget) {
+    // Durations computed by game code (angle times a factor) may come out negative or NaN.
+    for (float duration : {0.0f, -0.3f, std::numeric_limits<float>::quiet_NaN()}) {
+        t.SetLocalPosition({0, 0, 0});
+        int completed = 0;
+        int id = Tweens::MoveLocalY(t, 2.0f, duration).OnComplete([&] { ++completed; });
+        Frames(1);
+        EXPECT_EQ(t.localPosition().y, 2.0f) << duration;
+        EXPECT_EQ(completed, 1) << duration;
+        EXPECT_FALSE(Tweens::IsRunning(id)) << duration;
+    }
+}
 
 TEST_F(TweenTest, CancelByIdAndByObjectSkipsCompletion) {
     GameObject* other = GameObject::Create("Other");
