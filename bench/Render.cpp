@@ -124,14 +124,14 @@ void BM_FrameRendered(benchmark::State& state) {
     glFinish();
     RunFrames(state, engine, &graphics);
 }
-BENCHMARK(BM_FrameRendered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameRendered)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FrameNoRendering(benchmark::State& state) {
     Engine engine;
     BuildScene();
     RunFrames(state, engine, nullptr);
 }
-BENCHMARK(BM_FrameNoRendering)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameNoRendering)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

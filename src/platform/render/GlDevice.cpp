@@ -246,6 +246,11 @@ void GlDevice::BindTexture(const Texture* texture, int unit) {
     }
 }
 
+unsigned GlDevice::RenderTargetTexture(const RenderTexture& target) {
+    TargetFbo(target);
+    return target.gpu().names[1];
+}
+
 unsigned GlDevice::TargetFbo(const RenderTexture& target) {
     GpuHandle& h = target.gpu();
     if (h.device == id_) return h.names[0];
@@ -347,7 +352,9 @@ bool GlDevice::ReadPixels(const RenderTexture& target, const RectInt& source, Te
 
 GlDevice::Program& GlDevice::ProgramFor(const Material& m) { return *programs_[static_cast<int>(m.shader())]; }
 
-void GlDevice::RenderShadowMap(const std::vector<Renderer*>& casters, const Vector3& lightDir) {
+void GlDevice::RenderShadowMap(const Camera& camera, const Vector3& lightDir) {
+    // Only what the camera draws casts shadows: the preview models keep clear of the cabinet's.
+    const std::vector<Renderer*>& casters = scene_.renderers();
     shadowValid_ = false;
     Quaternion rot = Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
     Matrix4x4 lightView = Matrix4x4::Rotate(rot).Inverse();
@@ -355,7 +362,7 @@ void GlDevice::RenderShadowMap(const std::vector<Renderer*>& casters, const Vect
     bool any = false;
     for (Renderer* r : casters) {
         Bounds b;
-        if (!r->castShadows || !r->GetWorldBounds(b)) continue;
+        if (!r->castShadows || !camera.DrawsLayer(r->gameObject().layer()) || !r->GetWorldBounds(b)) continue;
         Bounds l = b.Transformed(lightView);
         ls.min = any ? Vector3::Min(ls.min, l.min) : l.min;
         ls.max = any ? Vector3::Max(ls.max, l.max) : l.max;
@@ -383,7 +390,7 @@ void GlDevice::RenderShadowMap(const std::vector<Renderer*>& casters, const Vect
     shadowProgram_->Set("uViewProj", vp);
     for (Renderer* r : casters) {
         Mesh* mesh = r->drawnMesh();
-        if (!r->castShadows || !mesh || mesh->indices.empty()) continue;
+        if (!r->castShadows || !camera.DrawsLayer(r->gameObject().layer()) || !mesh || mesh->indices.empty()) continue;
         bool opaque = false;
         for (auto& m : r->materials) opaque |= m && !m->transparent();
         if (!opaque) continue;
@@ -449,7 +456,7 @@ bool GlDevice::RenderCamera(Camera& camera) {
     Light* sun = MainDirectionalLight(scene_);
     shadowValid_ = false;
     if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0) {
-        RenderShadowMap(scene_.renderers(), sun->transform().forward());
+        RenderShadowMap(camera, sun->transform().forward());
         glBindFramebuffer(GL_FRAMEBUFFER, camera.targetTexture ? TargetFbo(*camera.targetTexture) : frameFbo_);
     }
 

@@ -50,6 +50,11 @@ public:
     const RenderStats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
 
+    // For overlay passes that draw with the device's textures: binds a texture (null:
+    // white) to a unit, uploading it when needed; the colour texture of a render target.
+    void BindTexture(const Texture* texture, int unit);
+    unsigned RenderTargetTexture(const RenderTexture& target);
+
     struct Program;
 
 private:
@@ -64,9 +69,8 @@ private:
 
     void FlushReleases();
     void BindMesh(const Mesh& mesh);
-    void BindTexture(const Texture* texture, int unit);
     unsigned TargetFbo(const RenderTexture& target);
-    void RenderShadowMap(const std::vector<Renderer*>& casters, const Vector3& lightDir);
+    void RenderShadowMap(const Camera& camera, const Vector3& lightDir);
     void DrawSky(const Camera& camera);
     void DrawItems(const Camera& camera, std::vector<DrawItem>& items);
     Program& ProgramFor(const Material& m);

@@ -4,9 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Input.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screen.h"
@@ -156,6 +159,10 @@ void Graphics::Close() {
 
 void Graphics::OpenController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
+    // Starting the subsystem also announces the pads already plugged in: open each once.
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (void* c : controllers_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id) return;
     if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
         controllers_.push_back(c);
         Log::Info("game controller: ", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
@@ -243,6 +250,7 @@ void Graphics::PumpEvents() {
                     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which) {
                         SDL_GameControllerClose(c);
                         controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+                        // SDL lets go of its buttons itself, before this event.
                         input_->SetStick({});
                         break;
                     }
@@ -299,8 +307,7 @@ TexturePtr Graphics::CaptureScreen() {
     return device_->ReadFrame();
 }
 
-bool Graphics::SaveScreenshot(const std::filesystem::path& path) {
-    TexturePtr t = CaptureScreen();
+static bool SavePicture(const TexturePtr& t, const std::filesystem::path& path) {
     if (!t) return false;
     try {
         t->SavePng(path);
@@ -310,5 +317,31 @@ bool Graphics::SaveScreenshot(const std::filesystem::path& path) {
         return false;
     }
 }
+
+bool Graphics::SaveScreenshot(const std::filesystem::path& path) { return SavePicture(CaptureScreen(), path); }
+
+TexturePtr Graphics::CaptureCamera(Camera& camera) {
+    if (!device_) return nullptr;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    RenderTexturePtr own = camera.targetTexture;
+    // A camera that draws on the screen draws into a target of the screen's size
+    // instead, so the picture has logical pixels whatever the window's size.
+    RenderTexturePtr target = own ? own : std::make_shared<RenderTexture>(Screen::width(), Screen::height(), 24);
+    camera.targetTexture = target;
+    bool drawn = device_->RenderCamera(camera);
+    Rect r = own ? Rect{0, 0, static_cast<float>(own->width()), static_cast<float>(own->height())} : camera.pixelRect();
+    camera.targetTexture = own;
+    RectInt source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
+                   static_cast<int>(std::lround(r.height))};
+    TexturePtr picture;
+    if (drawn && source.width > 0 && source.height > 0) {
+        picture = std::make_shared<Texture>(source.width, source.height, camera.gameObject().name());
+        if (!device_->ReadPixels(*target, source, *picture, 0, 0)) picture = nullptr;
+    }
+    if (!own) target->Release();
+    return picture;
+}
+
+bool Graphics::SaveCameraPicture(Camera& camera, const std::filesystem::path& path) { return SavePicture(CaptureCamera(camera), path); }
 
 }  // namespace Nabtopia::Platform

@@ -18,6 +18,7 @@ struct SDL_Window;
 
 namespace Nabtopia::Platform {
 
+class Camera;
 class InputSystem;
 
 struct WindowOptions {
@@ -65,6 +66,10 @@ public:
     TexturePtr CaptureScreen();
     // The same as a PNG file; false (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path);
+    // Draws one camera on its own and returns what it sees: its whole target texture,
+    // or its rectangle of the screen in logical pixels. Null when nothing was drawn.
+    TexturePtr CaptureCamera(Camera& camera);
+    bool SaveCameraPicture(Camera& camera, const std::filesystem::path& path);
 
     void PumpEvents();
     void SetWindowSize(int width, int height);

@@ -82,8 +82,8 @@ void InputSystem::SimulateTouch(TouchPhase phase, Vector2 position) {
         case TouchPhase::Began: PushMouseButton(true, position); break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary: PushMouseMove(position); break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled: PushMouseButton(false, position); break;
+        case TouchPhase::Ended: PushMouseButton(false, position); break;
+        case TouchPhase::Canceled: queue_.push_back({EventKind::Button, false, position, KeyCode::None, true}); break;
     }
 }
 
@@ -137,6 +137,7 @@ void InputSystem::Update(float dt) {
             buttonChanged = true;
             buttonHeld_ = e.down;
             (e.down ? buttonDown_ : buttonUp_) = true;
+            if (!e.down) releaseCanceled_ = e.canceled;
         }
     }
     queue_ = std::move(later);
@@ -147,7 +148,8 @@ void InputSystem::Update(float dt) {
         touch_ = Touch{0, mouse_, {}, dt, 1, TouchPhase::Began};
     } else if (buttonUp_) {
         touchActive_ = true;
-        touch_ = Touch{0, mouse_, mouse_ - lastTouchPos_, dt, 1, TouchPhase::Ended};
+        touch_ = Touch{0, mouse_, mouse_ - lastTouchPos_, dt, 1,
+                       releaseCanceled_ ? TouchPhase::Canceled : TouchPhase::Ended};
     } else if (buttonHeld_) {
         Vector2 delta = mouse_ - lastTouchPos_;
         touch_ = Touch{0, mouse_, delta, dt, 1, delta == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved};

@@ -105,7 +105,9 @@ public:
     void OnFocusChanged(bool focused);
     void OnQuitRequested();
 
-    // Scripted input for headless runs: the same queue the window fills.
+    // Scripted input for headless runs: the same queue the window fills. Canceled
+    // releases like Ended, but the touch reports the Canceled phase (as a phone does
+    // when the system takes the touch away).
     void SimulateTouch(TouchPhase phase, Vector2 position);
     void SimulateKey(KeyCode key, bool down) { PushKey(key, down); }
     // Sets the raw stick part of an axis (as a game pad would), kept until cleared.
@@ -122,6 +124,7 @@ private:
         bool down = false;
         Vector2 position{};
         KeyCode key = KeyCode::None;
+        bool canceled = false;  // a release that cancels the touch
     };
     static int Index(KeyCode k) {
         int i = static_cast<int>(k);
@@ -141,6 +144,7 @@ private:
     Vector2 mouse_{};
     Vector2 stick_{};
     bool touchActive_ = false;
+    bool releaseCanceled_ = false;
     Touch touch_;
     Vector2 lastTouchPos_{};
 };

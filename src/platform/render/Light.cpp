@@ -6,7 +6,7 @@
 namespace Nabtopia::Platform {
 
 void Light::Describe(Fields<Light>& f) {
-    f.Field("type", &Light::lightType)
+    f.Field("lightType", &Light::lightType)  // "type" names the component in data files
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

@@ -265,6 +265,9 @@ AccessorView View(const tinygltf::Model& model, int accessorIndex, const std::st
     if (v.components <= 0 || compSize <= 0) throw MeshError(file + ": unsupported accessor type");
     size_t elemSize = static_cast<size_t>(compSize) * v.components;
     v.stride = bv.byteStride ? bv.byteStride : elemSize;
+    // Bounds first, so that the reach below cannot overflow on absurd counts or strides.
+    if (v.count > buf.data.size() || v.stride > buf.data.size() || bv.byteOffset > buf.data.size() || acc.byteOffset > buf.data.size())
+        throw MeshError(file + ": an accessor reads past the end of its buffer");
     size_t start = bv.byteOffset + acc.byteOffset;
     size_t need = v.count == 0 ? 0 : start + v.stride * (v.count - 1) + elemSize;
     if (need > buf.data.size() || acc.byteOffset + (v.count ? v.stride * (v.count - 1) + elemSize : 0) > bv.byteLength)
@@ -351,16 +354,18 @@ struct GltfBuilder {
         AccessorView pv = View(model, pos->second, file);
         if (pv.components != 3 || pv.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
             throw MeshError(file + ": positions must be float triples");
-        auto optional = [&](const char* name) -> std::optional<AccessorView> {
+        auto optional = [&](const char* name, int components) -> std::optional<AccessorView> {
             auto it = prim.attributes.find(name);
             if (it == prim.attributes.end()) return std::nullopt;
             AccessorView v = View(model, it->second, file);
             if (v.count != pv.count) throw MeshError(file + ": attribute " + name + " has the wrong count");
+            // Reads below take this many components of each element.
+            if (v.components != components) throw MeshError(file + ": attribute " + name + " has the wrong type");
             return v;
         };
-        auto nv = optional("NORMAL");
-        auto uv0 = optional("TEXCOORD_0");
-        auto uv1 = optional("TEXCOORD_1");
+        auto nv = optional("NORMAL", 3);
+        auto uv0 = optional("TEXCOORD_0", 2);
+        auto uv1 = optional("TEXCOORD_1", 2);
         auto& [verts, idx] = slots[prim.material];
         uint32_t base = static_cast<uint32_t>(verts.size());
         Matrix4x4 normalM = world.Inverse().Transposed();

@@ -150,7 +150,7 @@ TEST_F(MaterialTest, ComponentFieldsLoadFromData) {
     auto tree = LoadObjectTree(Json::parse(R"({"name": "Rig", "children": [
         {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.05, "farClipPlane": 50,
             "rect": [0, 0.34, 1, 1], "clearFlags": 2, "backgroundColor": "#102030", "depth": 2, "cullingMask": 256}]},
-        {"name": "Sun", "components": [{"type": "Light", "color": [1, 0.9, 0.8], "intensity": 1.2, "shadows": 1,
+        {"name": "Sun", "components": [{"type": "Light", "lightType": 2, "color": [1, 0.9, 0.8], "intensity": 1.2, "shadows": 1,
             "shadowStrength": 0.7}]},
         {"name": "Blob", "components": [{"type": "Projector", "farClipPlane": 2.5, "orthographicSize": 0.12,
             "color": [0, 0, 0, 0.5], "softness": 0.8, "ignoreLayers": 32}]},
@@ -168,6 +168,7 @@ TEST_F(MaterialTest, ComponentFieldsLoadFromData) {
     EXPECT_EQ(cam->cullingMask, 256);
     EXPECT_EQ(cam->depth, 2);
     auto* sun = tree->Find("Sun")->GetComponent<Light>();
+    EXPECT_EQ(sun->lightType, LightType::Point);  // not shadowed by the component's "type"
     EXPECT_EQ(sun->shadows, LightShadows::Hard);
     EXPECT_FLOAT_EQ(sun->shadowStrength, 0.7f);
     auto* blob = tree->Find("Blob")->GetComponent<Projector>();

@@ -146,6 +146,31 @@ TEST(MeshTest, GltfComesIntoTheLeftHandedSpace) {
     EXPECT_THROW(LoadMeshAsset(dir.str(), "meshes/badindex.gltf"), DataError);
 }
 
+TEST(MeshTest, DamagedGltfAccessorsAreRefused) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        // A count whose byte reach wraps around to a small number.
+        {"absurd count", "\"count\": 3, \"type\": \"VEC3\", \"min\"", "\"count\": 4611686018427387904, \"type\": \"VEC3\", \"min\""},
+        {"normals of one component", "\"byteOffset\": 36, \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\"",
+         "\"byteOffset\": 36, \"componentType\": 5126, \"count\": 3, \"type\": \"SCALAR\""},
+        {"uv of one component", "\"count\": 3, \"type\": \"VEC2\"", "\"count\": 3, \"type\": \"SCALAR\""},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        std::string text = TriangleGltf();
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, std::strlen(c.from), c.to);
+        std::string name = std::string("meshes/") + c.what + ".gltf";
+        dir.Write(name, text);
+        EXPECT_THROW(LoadMeshAsset(dir.str(), name), DataError) << c.what;
+    }
+}
+
 TEST(TextureTest, PngRoundTripKeepsRowsAndAlpha) {
     ScratchDir dir;
     Texture t(3, 2, "t");

@@ -129,7 +129,7 @@ TEST_F(RenderGlTest, ShadowAndBlobProjectorDarkenTheFloor) {
     auto* floor = MakeObject("Floor", Mesh::Plane(6), Solid(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)), {0, 0, 0});
     floor->gameObject().SetLayer(3);
     // A cube hovering over the left part of the floor.
-    MakeObject("Cube", Mesh::Box({0.5f, 0.5f, 0.5f}), Solid(ShaderKind::Lit, Color(0.2f, 0.8f, 0.2f)), {-0.9f, 0.6f, 0});
+    auto* cube = MakeObject("Cube", Mesh::Box({0.5f, 0.5f, 0.5f}), Solid(ShaderKind::Lit, Color(0.2f, 0.8f, 0.2f)), {-0.9f, 0.6f, 0});
     GameObject* blob = GameObject::Create("Projector");
     blob->transform().SetPosition({0.9f, 1.0f, 0});
     blob->transform().SetRotation(Quaternion::LookRotation(Vector3::Down(), Vector3::Forward()));
@@ -154,6 +154,12 @@ TEST_F(RenderGlTest, ShadowAndBlobProjectorDarkenTheFloor) {
     projector->ignoreLayers = 1 << 3;
     TexturePtr t2 = graphics->CaptureScreen();
     EXPECT_NEAR(Luma(at({0.9f, 0, 0}, *t2)), open, 3);
+
+    // A caster on a layer the camera does not draw leaves no shadow either.
+    cube->gameObject().SetLayer(5);
+    cam->cullingMask = ~(1 << 5);
+    TexturePtr t3 = graphics->CaptureScreen();
+    EXPECT_NEAR(Luma(at({-0.9f, 0, 0.75f}, *t3)), Luma(at({0, 0, 1.2f}, *t3)), 3);
 }
 
 TEST_F(RenderGlTest, RenderTargetReadBackCropsThePhoto) {
@@ -175,6 +181,12 @@ TEST_F(RenderGlTest, RenderTargetReadBackCropsThePhoto) {
     Texture full(720, 1280);
     ASSERT_TRUE(target->ReadPixels({0, 0, 720, 1280}, full, 0, 0));
     photo.SavePng(OutputDir() / "photo.png");
+    // A camera's own picture is its whole target.
+    TexturePtr picture = graphics->CaptureCamera(*cam);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 720);
+    ASSERT_EQ(picture->height(), 1280);
+    EXPECT_EQ(picture->pixels(), full.pixels());
     cam->targetTexture = nullptr;
     target->Release();
 
@@ -251,6 +263,17 @@ TEST_F(RenderGlTest, MaterialChangesLightmapsAndViewports) {
     t = graphics->CaptureScreen();
     ExpectPixel(t->GetPixel(5, 318), {0, 80, 0});
     ExpectPixel(t->GetPixel(5, 100), {0, 0, 0});  // below 0.34 * 320 = 108.8 nothing was drawn
+    // Its picture is its rectangle in logical pixels, whatever the window's size.
+    auto file = OutputDir() / "camera.png";
+    ASSERT_TRUE(graphics->SaveCameraPicture(*cam, file));
+    TexturePtr picture = Texture::LoadPng(file);
+    ASSERT_EQ(picture->width(), 720);
+    ASSERT_EQ(picture->height(), 845);  // 1280 - 435
+    ExpectPixel(picture->GetPixel(5, 840), {0, 80, 0});
+    Vector3 centre = cam->WorldToScreenPoint({-0.25f, 0, 0});
+    Color32 glowing = picture->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y) - 435);
+    EXPECT_GT(Luma(glowing), 60) << Describe(glowing);
+    EXPECT_EQ(cam->targetTexture, nullptr);
 }
 
 TEST_F(RenderGlTest, OverlaysDrawAfterTheSceneInOrder) {
@@ -338,6 +361,36 @@ TEST_F(RenderGlTest, WindowEventsReachTheInput) {
     engine.RunFrame(0.1);
     EXPECT_FALSE(engine.applicationPaused());
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(RenderGlTest, GamePadPlugsInSteersAndLetsGo) {
+    // The hidden test window has no focus; pads are still read.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) GTEST_SKIP() << "no virtual game pad: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    engine.RunFrame(0.1);  // the pad is plugged in
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away: up
+    engine.RunFrame(0.1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    engine.RunFrame(0.1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickDpadLeft));
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.3f, 1e-4f);  // the d-pad is smoothed like the keys
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+    // Unplugged with the d-pad held: nothing stays pressed.
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    engine.RunFrame(0.1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickDpadLeft));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
 }
 
 }  // namespace
