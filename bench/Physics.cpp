@@ -5,7 +5,7 @@
 //
 // Both scenes: static floor and walls, 60 compound prizes (a sphere and a box), a
 // kinematic hub moving to and fro with three motor-driven fingers on hinges, two static
-// triggers and two sensors riding on the hub. Every 50 steps five prizes are dropped
+// triggers and two sensors riding on the hub. Every 100 steps three prizes are dropped
 // again from above, so some are always in motion while the rest lie asleep.
 
 #include <benchmark/benchmark.h>
@@ -30,6 +30,9 @@ constexpr int kIterations = 5 + 1;  // the game's middle physics quality
 constexpr float kPrizeRadius = 0.06f;
 constexpr float kPartSize = 0.06f;
 constexpr float kPartOffset = 0.05f;
+// Bullet multiplies the two sides' friction where the engine takes their mean: this gives
+// bare Bullet's contacts the engine's 0.6.
+const float kFriction = std::sqrt(0.6f);
 
 Vector3 PrizeStart(int i) {
     const int x = i % 6, z = (i / 6) % 5, y = i / 30;
@@ -184,16 +187,16 @@ struct BareScene {
     }
     void Dynamic(btRigidBody* b) {
         b->setDamping(0, btScalar(1 - std::exp(-0.05)));
-        BulletSetup::SetSleepEnergy(*b, 0.005f);
+        BulletSetup::SetSleepEnergy(*b, 0.005f, b->getLocalInertia() * b->getInvMass());
         b->setUserIndex2(kIterations);
-        b->setFriction(0.6f);
+        b->setFriction(kFriction);
         parts.world.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
 
     BareScene() {
         for (const Wall& w : kWalls) {
             btRigidBody* b = Body(0, Box(w.size), btTransform(btQuaternion::getIdentity(), V(w.center)), btVector3(0, 0, 0));
-            b->setFriction(0.6f);
+            b->setFriction(kFriction);
             parts.world.addRigidBody(b);
         }
         for (int i = 0; i < kPrizes; ++i) {
@@ -301,7 +304,9 @@ void BM_CabinetStepEngine(benchmark::State& state) {
     for (auto _ : state) {
         scene.Step();
         state.PauseTiming();
-        awake += scene.world->stats().awakeBodies;
+        // Dynamic bodies only, as counted for bare Bullet below.
+        for (auto* rb : scene.prizes) awake += !rb->IsSleeping();
+        for (auto* f : scene.fingers) awake += !f->GetComponent<Rigidbody>()->IsSleeping();
         state.ResumeTiming();
     }
     state.counters["awake"] = awake / double(state.iterations());

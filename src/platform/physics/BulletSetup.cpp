@@ -60,13 +60,22 @@ WorldParts::WorldParts() {
     btContactSolverInfo& info = world.getSolverInfo();
     // Straight fingers hold a round prize only with friction in both tangent directions.
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Every penetration is pushed out by position alone: pushed out through velocity, a
+    // body that sank in during a step came out faster than it went in and bounced too high.
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = 0;
     // Statics move rarely; the world refreshes their bounds when they do.
     world.setForceUpdateAllAabbs(false);
+    // Bodies fall asleep after 0.4 s below their thresholds, not Bullet's 2 s: prizes
+    // dropped into the pile every couple of seconds kept the whole pile awake. Bullet
+    // keeps this setting process-wide; every world here uses the same value.
+    gDeactivationTime = btScalar(0.4);
 }
 
-void SetSleepEnergy(btRigidBody& body, float energyPerMass) {
-    const btScalar v = std::sqrt(std::max(0.0f, 2.0f * energyPerMass));
-    body.setSleepingThresholds(v, v * btScalar(1.5));
+void SetSleepEnergy(btRigidBody& body, float energyPerMass, const btVector3& unitInertia) {
+    const btScalar twice = std::max(btScalar(0), btScalar(2) * btScalar(energyPerMass));
+    const btScalar inertia = std::max({unitInertia.x(), unitInertia.y(), unitInertia.z(), btScalar(1e-6)});
+    body.setSleepingThresholds(std::sqrt(twice), std::sqrt(twice / inertia));
 }
 
 }  // namespace Nabtopia::Platform::BulletSetup

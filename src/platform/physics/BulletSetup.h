@@ -43,7 +43,10 @@ struct WorldParts {
     WorldParts();
 };
 
-// Sleep thresholds from a kinetic energy per unit mass (the Rigidbody setting).
-void SetSleepEnergy(btRigidBody& body, float energyPerMass);
+// Sleep thresholds from a kinetic energy per unit mass (the Rigidbody setting). Bullet
+// compares linear and angular speed separately: each may carry that energy, the angular
+// one through the body's largest inertia per unit mass. A fixed angular speed would keep
+// a small prize rocking on its round side awake for good.
+void SetSleepEnergy(btRigidBody& body, float energyPerMass, const btVector3& unitInertia);
 
 }  // namespace Nabtopia::Platform::BulletSetup

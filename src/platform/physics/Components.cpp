@@ -170,41 +170,56 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
     if (world_) world_->RemoveBody(*this);
     pendingForce_ = pendingTorque_ = pendingAcceleration_ = pendingAngularAcceleration_ = Vector3{};
+    pendingImpulse_ = pendingVelocityChange_ = pendingTorqueImpulse_ = pendingAngularVelocityChange_ = Vector3{};
 }
 
+namespace {
+// The Bullet body when it is dynamic there now; null when it is missing or still
+// kinematic (a switch waits for the next step), so one-off pushes have to wait too.
+btRigidBody* DynamicBody(PhysicsBody* b) { return b && b->inWorld && !b->kinematic ? b->body.get() : nullptr; }
+}  // namespace
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    btRigidBody* b = LiveBody(body_);
+    // Kinematic bodies go where they are moved; pushes do nothing to them.
+    if (isKinematic) return;
+    btRigidBody* b = DynamicBody(body_);
     switch (mode) {
         case ForceMode::Force: pendingForce_ += force; break;
         case ForceMode::Acceleration: pendingAcceleration_ += force; break;
         case ForceMode::Impulse:
             if (b) b->applyCentralImpulse(ToBt(force));
+            else if (LiveBody(body_)) pendingImpulse_ += force;
             else initialVelocity_ += force / std::max(mass, 1e-6f);
             break;
         case ForceMode::VelocityChange:
             if (b) b->setLinearVelocity(b->getLinearVelocity() + ToBt(force) * b->getLinearFactor());
+            else if (LiveBody(body_)) pendingVelocityChange_ += force;
             else initialVelocity_ += force;
             break;
     }
-    if (b && !isKinematic) b->activate();
+    if (b) b->activate();
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    btRigidBody* b = LiveBody(body_);
+    if (isKinematic) return;
+    btRigidBody* b = DynamicBody(body_);
     switch (mode) {
         case ForceMode::Force: pendingTorque_ += torque; break;
         case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
         case ForceMode::Impulse:
+            // Needs the body's inertia: before the body exists it waits as well.
             if (b) b->applyTorqueImpulse(ToBt(torque));
+            else pendingTorqueImpulse_ += torque;
             break;
         case ForceMode::VelocityChange:
             if (b) b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor());
+            else if (LiveBody(body_)) pendingAngularVelocityChange_ += torque;
             else initialAngularVelocity_ += torque;
             break;
     }
-    if (b && !isKinematic) b->activate();
+    if (b) b->activate();
 }
 
 Vector3 Rigidbody::velocity() const {

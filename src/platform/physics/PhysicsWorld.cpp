@@ -4,6 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -38,11 +41,35 @@ bool IsStaticSide(const btCollisionObject* o) {
     return static_cast<const PhysicsBody*>(o->getUserPointer())->rb == nullptr;
 }
 
+// The collider behind a solid contact's side (compound child `index`), if still there.
+const Collider* SolidColliderOf(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() != ProxyBody || !o->getUserPointer()) return nullptr;
+    auto* body = static_cast<const PhysicsBody*>(o->getUserPointer());
+    if (!body->compound) return body->children.empty() ? nullptr : body->children[0];
+    return index >= 0 && index < int(body->children.size()) ? body->children[index] : nullptr;
+}
+
+// Bullet keeps one friction and restitution per object and multiplies the two sides;
+// here each collider of a compound keeps its own, and a contact takes the mean of the
+// two colliders' values. Called for every new or refreshed contact point.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    const Collider* a = SolidColliderOf(w0->getCollisionObject(), index0);
+    const Collider* b = SolidColliderOf(w1->getCollisionObject(), index1);
+    if (a && b) {
+        cp.m_combinedFriction = btScalar(0.5f * (std::max(0.0f, a->friction) + std::max(0.0f, b->friction)));
+        cp.m_combinedRestitution = btScalar(0.5f * (std::clamp(a->bounciness, 0.0f, 1.0f) + std::clamp(b->bounciness, 0.0f, 1.0f)));
+    }
+    return true;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     explicit Impl(PhysicsWorld& owner) : owner(owner) {
         bullet.world.getPairCache()->setOverlapFilterCallback(this);
+        // Bullet's hook is process-wide; it acts only on objects flagged for it (ours).
+        gContactAddedCallback = CombineMaterials;
     }
 
     PhysicsWorld& owner;
@@ -130,6 +157,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b->body = std::make_unique<btRigidBody>(info);
         b->body->setUserPointer(b.get());
         b->body->setUserIndex(ProxyBody);
+        b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         PhysicsBody& ref = *b;
         bodies.push_back(std::move(b));
         if (rb) {
@@ -140,8 +168,23 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return ref;
     }
 
+    // Bodies resting on one that leaves the world (or is rebuilt) fall instead of
+    // sleeping on in mid-air.
+    void WakeTouching(const btCollisionObject* o) {
+        btDispatcher& d = *bullet.world.getDispatcher();
+        for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        }
+    }
+
     void DestroyBody(PhysicsBody& b) {
-        if (b.inWorld) bullet.world.removeRigidBody(b.body.get());
+        if (b.inWorld) {
+            WakeTouching(b.body.get());
+            bullet.world.removeRigidBody(b.body.get());
+        }
         for (auto& j : joints)
             if (j->a == &b || j->b == &b) DropConstraint(*j);
         for (auto& j : joints) {
@@ -229,6 +272,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             return;
         }
         if (b.inWorld) {
+            WakeTouching(b.body.get());
             bullet.world.removeRigidBody(b.body.get());
             b.inWorld = false;
         }
@@ -287,8 +331,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
         b.syncedVersion = b.object->transform().version();
-        // Friction and restitution are per object in Bullet; a compound takes its first
-        // collider's (the body's own in the usual layout).
+        // Contacts take each collider's own values (CombineMaterials); these stand for
+        // a side whose collider is gone until the next rebuild.
         if (!b.children.empty()) {
             b.body->setFriction(b.children[0]->friction);
             b.body->setRestitution(b.children[0]->bounciness);
@@ -374,12 +418,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         if (force || rb.sleepThreshold != b.sleep) {
             b.sleep = rb.sleepThreshold;
-            BulletSetup::SetSleepEnergy(body, rb.sleepThreshold);
+            BulletSetup::SetSleepEnergy(body, rb.sleepThreshold, b.unitInertia);
         }
-        // Bullet's sequential-impulse loop does both jobs of the two pass counts: each
-        // pass relaxes contacts and joints and with split impulses corrects positions
-        // too. So a body asks for the sum, per sub-step, and the largest request in an
-        // island batch sets that batch's passes.
+        // Solver passes. The two counts (position passes that resolve joints and
+        // penetration, velocity passes that settle the speeds after them) have one
+        // counterpart in Bullet: its sequential-impulse loop of m_numIterations passes,
+        // each relaxing contacts, joints and friction in velocity, with the split-impulse
+        // position correction run for as many passes again. So a body asks for the sum
+        // of its two counts (the game's qualities give 8, 6 and 4) in every sub-step;
+        // IslandIterationSolver gives each solver batch (Bullet groups small islands)
+        // the largest request among its bodies, and Bullet's world default otherwise.
         body.setUserIndex2(std::max(1, rb.solverIterations) + std::max(0, rb.solverVelocityIterations));
         return reinsert;
     }
@@ -419,6 +467,38 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         j.dirty = true;
     }
 
+    // The zero angle is the relative pose now; the frames are kept with the joint so
+    // that switching it off and on again keeps them.
+    static void Capture(HingeJoint& hj, const Rigidbody* rbB) {
+        const Transform& ta = hj.transform();
+        const btTransform poseA = PoseOf(ta);
+        Vector3 axis = hj.axis.Magnitude() > 1e-6f ? hj.axis.Normalized() : Vector3::Right();
+        const btVector3 anchorWorld = ToBt(ta.TransformPoint(hj.anchor));
+        btVector3 z = ToBt(axis), x, y;
+        btPlaneSpace1(z, x, y);
+        btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+        const btTransform frameA(basis, poseA.inverse() * anchorWorld);
+        const btMatrix3x3 worldBasis = poseA.getBasis() * basis;
+        btVector3 anchorB;
+        if (hj.autoConfigureConnectedAnchor) {
+            hj.connectedAnchor = rbB ? rbB->transform().InverseTransformPoint(FromBt(anchorWorld)) : FromBt(anchorWorld);
+            anchorB = anchorWorld;
+        } else {
+            anchorB = rbB ? ToBt(rbB->transform().TransformPoint(hj.connectedAnchor)) : ToBt(hj.connectedAnchor);
+        }
+        const btTransform worldFrame(worldBasis, anchorB);
+        const btTransform frameB = rbB ? PoseOf(rbB->transform()).inverse() * worldFrame : worldFrame;
+        hj.captured_ = true;
+        hj.capturedConnected_ = rbB;
+        hj.capturedAxis_ = hj.axis;
+        hj.capturedAnchor_ = hj.anchor;
+        hj.capturedConnectedAnchor_ = hj.connectedAnchor;
+        hj.frameAPosition_ = FromBt(frameA.getOrigin());
+        hj.frameARotation_ = FromBt(frameA.getRotation());
+        hj.frameBPosition_ = FromBt(frameB.getOrigin());
+        hj.frameBRotation_ = FromBt(frameB.getRotation());
+    }
+
     void BuildJoint(PhysicsJoint& j) {
         HingeJoint& hj = *j.joint;
         Rigidbody* rbA = hj.GetComponent<Rigidbody>();
@@ -432,40 +512,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         if (rbB && (!rbB->body_ || !rbB->body_->inWorld)) return;
         j.dirty = false;
-        const Transform& ta = hj.transform();
         const bool recapture = !hj.captured_ || hj.capturedConnected_ != rbB || hj.capturedAxis_ != hj.axis ||
                                hj.capturedAnchor_ != hj.anchor ||
                                (!hj.autoConfigureConnectedAnchor && hj.capturedConnectedAnchor_ != hj.connectedAnchor);
-        if (recapture) {
-            // The zero angle is the relative pose now; the frames are kept with the joint
-            // so that switching it off and on again keeps them.
-            const btTransform poseA = PoseOf(ta);
-            Vector3 axis = hj.axis.Magnitude() > 1e-6f ? hj.axis.Normalized() : Vector3::Right();
-            const btVector3 anchorWorld = ToBt(ta.TransformPoint(hj.anchor));
-            btVector3 z = ToBt(axis), x, y;
-            btPlaneSpace1(z, x, y);
-            btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
-            const btTransform frameA(basis, poseA.inverse() * anchorWorld);
-            const btMatrix3x3 worldBasis = poseA.getBasis() * basis;
-            btVector3 anchorB;
-            if (hj.autoConfigureConnectedAnchor) {
-                hj.connectedAnchor = rbB ? rbB->transform().InverseTransformPoint(FromBt(anchorWorld)) : FromBt(anchorWorld);
-                anchorB = anchorWorld;
-            } else {
-                anchorB = rbB ? ToBt(rbB->transform().TransformPoint(hj.connectedAnchor)) : ToBt(hj.connectedAnchor);
-            }
-            const btTransform worldFrame(worldBasis, anchorB);
-            const btTransform frameB = rbB ? PoseOf(rbB->transform()).inverse() * worldFrame : worldFrame;
-            hj.captured_ = true;
-            hj.capturedConnected_ = rbB;
-            hj.capturedAxis_ = hj.axis;
-            hj.capturedAnchor_ = hj.anchor;
-            hj.capturedConnectedAnchor_ = hj.connectedAnchor;
-            hj.frameAPosition_ = FromBt(frameA.getOrigin());
-            hj.frameARotation_ = FromBt(frameA.getRotation());
-            hj.frameBPosition_ = FromBt(frameB.getOrigin());
-            hj.frameBRotation_ = FromBt(frameB.getRotation());
-        }
+        if (recapture) Capture(hj, rbB);
         j.frameA = btTransform(ToBt(hj.frameARotation_), ToBt(hj.frameAPosition_));
         j.frameB = btTransform(ToBt(hj.frameBRotation_), ToBt(hj.frameBPosition_));
         j.capturedConnected = rbB;
@@ -542,6 +592,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             Rigidbody& rb = *b.rb;
             if (ApplySettings(b, false)) {
+                WakeTouching(b.body.get());
                 bullet.world.removeRigidBody(b.body.get());
                 bullet.world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
                 if (!b.kinematic && !b.gravity) b.body->setGravity(btVector3(0, 0, 0));
@@ -597,6 +648,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 }
             }
             rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+            if (!b.kinematic && (rb.pendingImpulse_ != Vector3{} || rb.pendingVelocityChange_ != Vector3{} ||
+                                 rb.pendingTorqueImpulse_ != Vector3{} || rb.pendingAngularVelocityChange_ != Vector3{})) {
+                btRigidBody& body = *b.body;
+                body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+                body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.pendingVelocityChange_) * body.getLinearFactor());
+                body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+                body.setAngularVelocity(body.getAngularVelocity() +
+                                        ToBt(rb.pendingAngularVelocityChange_) * body.getAngularFactor());
+                body.activate(true);
+            }
+            rb.pendingImpulse_ = rb.pendingVelocityChange_ = rb.pendingTorqueImpulse_ = rb.pendingAngularVelocityChange_ =
+                Vector3{};
             if (rb.sleepRequested_) {
                 rb.sleepRequested_ = false;
                 b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -674,6 +737,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void ScanContacts() {
         btDispatcher& d = *bullet.world.getDispatcher();
         const int n = d.getNumManifolds();
+        // Pairs first met in the manifold at hand gather its points as contacts. Bullet
+        // keeps one manifold per pair of compound children today; nothing here relies
+        // on it, a manifold may start several pairs.
+        std::vector<PairState*> freshHere;
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = d.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
@@ -682,45 +749,43 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const btCollisionObject* ob = m->getBody1();
             if (!oa->getUserPointer() || !ob->getUserPointer()) continue;
             const bool trigger = oa->getUserIndex() == ProxyTrigger || ob->getUserIndex() == ProxyTrigger;
+            freshHere.clear();
             for (int p = 0; p < points; ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 Collider* ca = ColliderOf(oa, pt.m_index0);
                 Collider* cb = ColliderOf(ob, pt.m_index1);
                 if (!ca || !cb || ca == cb) continue;
+                const uint64_t key = PairKey(ca->id_, cb->id_);
                 if (pt.getDistance() > 0) {
                     // A resting contact hovers around zero distance: a pair that touched
                     // stays touching while Bullet keeps its points, so it does not enter
                     // again and again.
                     if (trigger) continue;
-                    const uint64_t key = PairKey(ca->id_, cb->id_);
                     if (auto old = touches.find(key); old != touches.end()) touchesNow.try_emplace(key, old->second);
                     continue;
                 }
                 auto& target = trigger ? overlapsNow : touchesNow;
-                auto [it, fresh] = target.try_emplace(PairKey(ca->id_, cb->id_));
-                if (!fresh) continue;
+                auto [it, fresh] = target.try_emplace(key);
                 PairState& s = it->second;
-                const btCollisionObject* sa = oa;
-                const btCollisionObject* sb = ob;
-                if (ca->id_ > cb->id_) {
-                    std::swap(ca, cb);
-                    std::swap(sa, sb);
+                // Body 0's side is the pair's first unless the ids say otherwise.
+                const bool swapped = ca->id_ > cb->id_;
+                if (fresh) {
+                    s.a = swapped ? cb : ca;
+                    s.b = swapped ? ca : cb;
+                    if (!trigger) {
+                        const PhysicsBody* ba = BodyOf(swapped ? ob : oa);
+                        const PhysicsBody* bb = BodyOf(swapped ? oa : ob);
+                        s.relativeVelocity = FromBt(VelocityOf(bb) - VelocityOf(ba));
+                        freshHere.push_back(&s);
+                    }
                 }
-                s.a = ca;
-                s.b = cb;
-                if (trigger) break;
-                const bool swapped = m->getBody0() != sa;
-                s.relativeVelocity = FromBt(VelocityOf(BodyOf(sb)) - VelocityOf(BodyOf(sa)));
-                for (int q = 0; q < points; ++q) {
-                    const btManifoldPoint& cp = m->getContactPoint(q);
-                    ContactPoint c;
-                    c.point = FromBt(swapped ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
-                    // Bullet's normal points from body 1 towards body 0.
-                    c.normal = FromBt(swapped ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
-                    c.separation = float(cp.getDistance());
-                    s.contacts.push_back(c);
-                }
-                break;
+                if (trigger || std::find(freshHere.begin(), freshHere.end(), &s) == freshHere.end()) continue;
+                ContactPoint c;
+                c.point = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+                // Bullet's normal points from body 1 towards body 0.
+                c.normal = FromBt(swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                c.separation = float(pt.getDistance());
+                s.contacts.push_back(c);
             }
         }
     }
@@ -1021,6 +1086,12 @@ void PhysicsWorld::AddJoint(HingeJoint& j) {
 void PhysicsWorld::RemoveJoint(HingeJoint& j) {
     if (j.world_ != this) return;
     Impl& m = *impl_;
+    // A connected body given since the last step, with the object hidden before the
+    // joint was made: configure the connected anchor from the poses now, as it would
+    // have been, so that turning the automatic anchor off meanwhile keeps this one.
+    const Rigidbody* connected = j.connectedBody.get();
+    if (j.autoConfigureConnectedAnchor && (!j.captured_ || j.capturedConnected_ != connected))
+        Impl::Capture(j, connected);
     if (PhysicsJoint* rec = j.joint_) {
         m.DropConstraint(*rec);
         std::erase_if(m.joints, [&](auto& p) { return p.get() == rec; });

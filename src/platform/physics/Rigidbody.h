@@ -41,7 +41,8 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = RigidbodyConstraintsNone;
-    // Solver passes for this body's island (the largest setting in the island wins).
+    // Solver passes for this body's island, per simulation step: Bullet runs the sum of
+    // the two (the largest sum among the bodies solved together wins).
     int solverIterations = 6;
     int solverVelocityIterations = 1;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
@@ -92,6 +93,12 @@ private:
     // Velocities set before the body exists in the world.
     Vector3 initialVelocity_{};
     Vector3 initialAngularVelocity_{};
+    // One-off pushes given while the world still holds the body as kinematic (or before
+    // it holds it at all), applied once it is dynamic there.
+    Vector3 pendingImpulse_{};
+    Vector3 pendingVelocityChange_{};
+    Vector3 pendingTorqueImpulse_{};
+    Vector3 pendingAngularVelocityChange_{};
 };
 
 }  // namespace Nabtopia::Platform

@@ -116,5 +116,27 @@ TEST(HingeJoint, ConnectedBodyAnchorAndSwitchingAutoConfigureOff) {
     EXPECT_LT(Vector3::Distance(p.body->transform().position(), {1.5f, 3, 0}), 0.05f);
 }
 
+TEST(HingeJoint, ConnectedWhileShownAndHiddenBeforeAnyStep) {
+    // The machine hangs a claw on the rope end and hides it again in the same frame; the
+    // claw, shown later with the automatic anchor off, hangs where it was hung.
+    Engine engine;
+    GameObject* baseGo = MakeBox("Base", {0, 2, 0}, {0.2f, 0.2f, 0.2f});
+    auto* base = baseGo->AddComponent<Rigidbody>();
+    base->isKinematic = true;
+    Paddle p = MakePaddle(engine, {3, 3, 0});
+    engine.RunFor(0.1);
+
+    p.body->transform().SetPosition({0.5f, 2, 0});
+    p.hinge->connectedBody = base;
+    p.body->gameObject().SetActive(false);
+    p.hinge->autoConfigureConnectedAnchor = false;
+    EXPECT_LT(Vector3::Distance(p.hinge->connectedAnchor, {0.5f, 0, 0}), 1e-4f);
+
+    p.body->transform().SetPosition({0.5f, 1, 0});
+    p.body->gameObject().SetActive(true);
+    engine.RunFor(2.0);
+    EXPECT_LT(Vector3::Distance(p.body->transform().position(), {0.5f, 2, 0}), 0.05f);
+}
+
 }  // namespace
 }  // namespace Nabtopia::Platform

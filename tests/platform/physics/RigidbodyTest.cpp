@@ -173,7 +173,7 @@ TEST(Rigidbody, RestingBodySleepsBesideAnAwakeOne) {
 }
 
 // A heavy weight on a chain of light links: more solver passes stretch it less.
-float ChainStretch(int iterations) {
+float ChainStretch(int iterations, int velocityIterations = 0) {
     Engine engine;
     engine.Module<PhysicsWorld>().SetSubSteps(1);
     Rigidbody* previous = nullptr;
@@ -186,7 +186,7 @@ float ChainStretch(int iterations) {
         auto* rb = g->AddComponent<Rigidbody>();
         rb->mass = i == links - 1 ? 20.0f : 0.05f;
         rb->solverIterations = iterations;
-        rb->solverVelocityIterations = 0;
+        rb->solverVelocityIterations = velocityIterations;
         auto* h = g->AddComponent<HingeJoint>();
         h->anchor = {0, length / 2, 0};
         h->axis = {0, 0, 1};
@@ -202,6 +202,60 @@ TEST(Rigidbody, SolverIterationsTakeEffect) {
     const float many = ChainStretch(40);
     EXPECT_GT(few, 0.01f);
     EXPECT_LT(many, few * 0.5f);
+    // Velocity passes add to the passes Bullet runs.
+    EXPECT_LT(ChainStretch(2, 38), few * 0.5f);
+}
+
+// A pellet shot at a thin pane covers several times the pane's thickness in one step:
+// only continuous detection stops it.
+TEST(Rigidbody, ContinuousDetectionStopsASmallFastBody) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool stopped;
+    };
+    for (const Case c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true},
+                         Case{CollisionDetectionMode::ContinuousDynamic, true}}) {
+        Engine engine;
+        MakeBox("Pane", {1, 1, 0}, {0.02f, 2, 2});
+        Rigidbody* pellet = MakeSphereBody("Pellet", {0, 1, 0}, 0.01f, 0.01f);
+        pellet->useGravity = false;
+        pellet->collisionDetectionMode = c.mode;
+        pellet->SetVelocity({120, 0, 0});
+        engine.RunFor(0.1);
+        EXPECT_EQ(pellet->transform().position().x < 1, c.stopped) << int(c.mode);
+    }
+}
+
+TEST(Rigidbody, PushesGivenBeforeTheBodyIsDynamicInTheWorldAreKept) {
+    Engine engine;
+    // Released from kinematic and pushed in the same frame, as a prize taken from its pool.
+    Rigidbody* released = MakeSphereBody("Released", {0, 5, 0}, 0.1f);
+    // Given a spin before it ever stepped: the push needs the body's inertia.
+    Rigidbody* fresh = MakeSphereBody("Fresh", {2, 5, 0}, 0.1f);
+    for (auto* rb : {released, fresh}) {
+        rb->useGravity = false;
+        rb->angularDrag = 0;
+    }
+    released->isKinematic = true;
+    engine.RunFrame(0.02);
+
+    released->isKinematic = false;
+    released->AddForce({0, 0, 3}, ForceMode::Impulse);  // 1 kg
+    released->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    // 0.4 m r^2 = 0.004: an impulse of 0.004 spins it at 1 rad/s.
+    fresh->AddTorque({0, 0.004f, 0}, ForceMode::Impulse);
+    // Pushes on a kinematic body do nothing, now or later.
+    Rigidbody* still = MakeSphereBody("Still", {4, 5, 0}, 0.1f);
+    still->isKinematic = true;
+    still->AddForce({0, 0, 3}, ForceMode::Impulse);
+    engine.RunFrame(0.02);
+
+    EXPECT_NEAR(released->velocity().z, 3.0f, 1e-3f);
+    EXPECT_NEAR(released->angularVelocity().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(fresh->angularVelocity().y, 1.0f, 1e-2f);
+    still->isKinematic = false;
+    engine.RunFrame(0.02);
+    EXPECT_EQ(still->velocity().z, 0.0f);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(PhysicsWorld, DeactivatedBodyLeavesTheWorldAndComesBack) {
     PhysicsWorld& world = engine.Module<PhysicsWorld>();
     EXPECT_EQ(world.stats().bodies, 2);
 
-    // The shelf is gone: the ball falls to the floor.
+    // The shelf is gone: the ball, asleep on it by now, wakes and falls to the floor.
+    EXPECT_TRUE(ball->IsSleeping());
     shelf->SetActive(false);
     EXPECT_EQ(world.stats().bodies, 1);
     engine.RunFor(1.0);
@@ -202,6 +203,67 @@ TEST(PhysicsWorld, CapsuleAndConvexMeshCollide) {
     // The capsule topples onto its side; the tetrahedron rests on its base.
     EXPECT_NEAR(cap->transform().position().y, 0.1f, 0.03f);
     EXPECT_NEAR(hull->transform().position().y, 0.0f, 0.02f);
+}
+
+// A block pushed along the floor stops after v^2 / (2 mu g); mu is the mean of the two
+// colliders' friction, and each collider of a compound keeps its own.
+TEST(PhysicsWorld, FrictionIsTheMeanOfTheTwoColliders) {
+    struct Case {
+        const char* name;
+        float floorFriction, skidFriction;
+        bool onChild;  // the touching collider is a child of the body's object
+    };
+    const Case cases[] = {
+        {"Unequal", 0.2f, 0.8f, false},
+        {"Equal", 0.5f, 0.5f, false},
+        {"ChildCollider", 0.4f, 0.6f, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        MakeFloor()->GetComponent<BoxCollider>()->friction = c.floorFriction;
+        GameObject* block = GameObject::Create("Block");
+        block->transform().SetPosition({0, 0.1f, 0});
+        GameObject* skid = c.onChild ? GameObject::Create("Skid", block) : block;
+        skid->transform().SetLocalPosition({0, 0, 0});
+        auto* box = skid->AddComponent<BoxCollider>();
+        box->size = {0.2f, 0.2f, 0.2f};
+        box->friction = c.skidFriction;
+        if (c.onChild) {
+            // A slippery part of the same body that never touches the floor.
+            auto* top = block->AddComponent<SphereCollider>();
+            top->center = {0, 0.3f, 0};
+            top->radius = 0.05f;
+            top->friction = 0;
+        }
+        auto* rb = block->AddComponent<Rigidbody>();
+        rb->drag = rb->angularDrag = 0;
+        engine.RunFor(0.3);
+        rb->SetVelocity({2, 0, 0});
+        engine.RunFor(2.0);
+        const float mu = 0.5f * (c.floorFriction + c.skidFriction);
+        const float expected = 4.0f / (2 * mu * 9.81f);
+        EXPECT_NEAR(block->transform().position().x, expected, expected * 0.1f) << c.name;
+        EXPECT_LT(rb->velocity().Magnitude(), 0.01f) << c.name;
+    }
+}
+
+TEST(PhysicsWorld, BouncinessIsTheMeanOfTheTwoColliders) {
+    // Dropped 1 m: it comes back up at half its speed, a quarter of the height.
+    Engine engine;
+    MakeFloor()->GetComponent<BoxCollider>()->bounciness = 0;
+    Rigidbody* ball = MakeSphereBody("Ball", {0, 1.1f, 0}, 0.1f);
+    ball->gameObject().GetComponent<SphereCollider>()->bounciness = 1;
+    ball->drag = 0;
+    float peak = 0;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        engine.RunFrame(0.02);
+        const float y = ball->transform().position().y;
+        if (!landed) landed = y < 0.15f;
+        else peak = std::max(peak, y - 0.1f);
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(peak, 0.25f, 0.05f);
 }
 
 }  // namespace
