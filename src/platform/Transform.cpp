@@ -152,31 +152,60 @@ Vector2 g_rootSize{720, 1280};
 void RectTransform::SetRootSize(Vector2 size) { g_rootSize = size; }
 Vector2 RectTransform::RootSize() { return g_rootSize; }
 
-static Rect ParentRect(const RectTransform& rt) {
-    GameObject* p = rt.gameObject().parent();
+static Rect ParentRect(const RectTransform& rt) { return rt.parentRect(); }
+
+Rect RectTransform::parentRect() const {
+    GameObject* p = gameObject().parent();
     if (p && p->transform().IsRect()) return static_cast<const RectTransform&>(p->transform()).rect();
     // The logical screen, centred on the root.
     Vector2 s = RectTransform::RootSize();
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = ParentRect(*this);
+Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::ApplyLayout() {
-    Rect pr = ParentRect(*this);
-    Vector2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
-    // The pivot sits at the anchors' reference point plus the anchored position.
-    Vector2 anchorRef{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                      pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-    (void)size;
+Rect RectTransform::rect() const { return RectIn(ParentRect(*this)); }
+
+// The pivot sits at the anchors' reference point plus the anchored position.
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
+    return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+            pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::Layout(const Rect& pr, bool anchoredWins) {
+    Vector2 ref = AnchorReference(pr);
     Vector3 lp = localPosition();
-    SetLocalPosition({anchorRef.x + anchoredPosition.x, anchorRef.y + anchoredPosition.y, lp.z});
+    Vector2 current{lp.x, lp.y};
+    if (!anchoredWins && anchoredPosition == laidOutAnchored_ && current != laidOutPosition_)
+        anchoredPosition = current - ref;
+    Vector2 want = ref + anchoredPosition;
+    laidOutAnchored_ = anchoredPosition;
+    laidOutPosition_ = want;
+    if (want != current) {
+        inLayout_ = true;
+        SetLocalPosition({want.x, want.y, lp.z});
+        inLayout_ = false;
+    }
+    Rect mine = RectIn(pr);
     for (auto& child : gameObject().children())
-        if (child->transform().IsRect()) static_cast<RectTransform&>(child->transform()).ApplyLayout();
+        if (child->transform().IsRect()) static_cast<RectTransform&>(child->transform()).Layout(mine, false);
+}
+
+void RectTransform::ApplyLayout() { Layout(ParentRect(*this), true); }
+
+void RectTransform::SyncLayout(const Rect& pr) { Layout(pr, false); }
+
+void RectTransform::OnTransformChanged() {
+    if (inLayout_ || anchoredPosition != laidOutAnchored_) return;
+    const Vector3& lp = localPosition();
+    Vector2 current{lp.x, lp.y};
+    if (current == laidOutPosition_) return;
+    anchoredPosition = current - AnchorReference(ParentRect(*this));
+    laidOutAnchored_ = anchoredPosition;
+    laidOutPosition_ = current;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
@@ -225,6 +254,8 @@ void RectTransform::CopyFrom(const Transform& other) {
         pivot = o.pivot;
         anchoredPosition = o.anchoredPosition;
         sizeDelta = o.sizeDelta;
+        laidOutPosition_ = o.laidOutPosition_;
+        laidOutAnchored_ = o.laidOutAnchored_;
     }
 }
 

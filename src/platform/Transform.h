@@ -118,6 +118,8 @@ public:
 
     // Rectangle in local space (origin at the pivot), from the parent's rectangle.
     Rect rect() const;
+    // The same within a given parent rectangle (passes that walk down a tree have it).
+    Rect RectIn(const Rect& parentRect) const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 out[4]) const;
 
@@ -128,6 +130,28 @@ public:
     void CopyFrom(const Transform& other) override;
     // Recomputes the local position from anchors and anchored position.
     void ApplyLayout();
+
+    // The rectangle of the parent (or the logical screen, centred on the root) that
+    // the anchors refer to.
+    Rect parentRect() const;
+    // The per-frame layout pass of the interface: brings this subtree in line with
+    // `parentRect` (a window resize, fields written directly). A local position moved
+    // through the transform since the last pass is kept and carried into the anchored
+    // position; a changed anchored position wins over it. Touches nothing that is
+    // already in place, so a still interface stays clean.
+    void SyncLayout(const Rect& parentRect);
+
+protected:
+    // Keeps anchoredPosition in step with moves of the local position.
+    void OnTransformChanged() override;
+
+private:
+    void Layout(const Rect& parentRect, bool anchoredWins);
+    Vector2 AnchorReference(const Rect& parentRect) const;
+    // What the last layout wrote, to tell later changes apart.
+    Vector2 laidOutPosition_{};
+    Vector2 laidOutAnchored_{};
+    bool inLayout_ = false;
 };
 
 }  // namespace Nabtopia::Platform

@@ -1,0 +1,357 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/render/Graphics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiGl.h"
+
+namespace Nabtopia::Platform {
+
+namespace {
+
+float Cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+Rect Bounds(const Vector2 c[4]) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect ScreenRect() {
+    Vector2 size = RectTransform::RootSize();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Sibling indices from the scene root, to order canvases as the hierarchy does.
+std::vector<int> HierarchyPath(const GameObject& g) {
+    std::vector<int> path;
+    for (const GameObject* o = &g; o; o = o->parent()) path.push_back(o->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+Canvas* TopCanvas(const GameObject& g) {
+    Canvas* top = nullptr;
+    for (const GameObject* o = &g; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) top = c;
+    return top;
+}
+
+void Corners(const Matrix4x4& m, const Rect& r, Vector2 out[4]) {
+    const Vector3 p[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vector3 s = m.MultiplyPoint3x4(p[i]);
+        out[i] = {s.x, s.y};
+    }
+}
+
+}  // namespace
+
+bool UiItem::Contains(Vector2 p) const {
+    if (clipped && !clip.Contains(p)) return false;
+    // Inside the convex quad: on the same side of all four edges.
+    float d0 = Cross(corners[0], corners[1], p), d1 = Cross(corners[1], corners[2], p);
+    float d2 = Cross(corners[2], corners[3], p), d3 = Cross(corners[3], corners[0], p);
+    bool neg = d0 < 0 || d1 < 0 || d2 < 0 || d3 < 0;
+    bool pos = d0 > 0 || d1 > 0 || d2 > 0 || d3 > 0;
+    if (neg && pos) return false;
+    // A collapsed quad holds nothing.
+    return Cross(corners[0], corners[1], corners[2]) != 0 || Cross(corners[0], corners[2], corners[3]) != 0;
+}
+
+// ---- mesh ----
+
+Color32 UiMeshContext::Tint(const Color& c) const {
+    auto b = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a * item_.alpha)};
+}
+
+void UiMeshContext::AddQuad(const Vector2 local[4], const Vector2 uv[4], Color32 color, UiTextureKind kind,
+                            const Texture* texture, const RenderTexture* renderTexture) {
+    if (color.a == 0) return;
+    if (mesh_.batches.empty() || mesh_.batches.back().kind != kind || mesh_.batches.back().texture != texture ||
+        mesh_.batches.back().renderTexture != renderTexture || mesh_.batches.back().clipped != item_.clipped ||
+        (item_.clipped && !(mesh_.batches.back().clip == item_.clip))) {
+        UiBatch b;
+        b.kind = kind;
+        b.texture = texture;
+        b.renderTexture = renderTexture;
+        b.clip = item_.clip;
+        b.clipped = item_.clipped;
+        b.firstQuad = mesh_.quadCount();
+        mesh_.batches.push_back(b);
+    }
+    const Matrix4x4& m = item_.toScreen;
+    for (int i = 0; i < 4; ++i) {
+        Vector3 s = m.MultiplyPoint3x4({local[i].x, local[i].y, 0});
+        mesh_.vertices.push_back({s.x, s.y, uv[i].x, uv[i].y, color});
+    }
+    ++mesh_.batches.back().quadCount;
+}
+
+void UiMeshContext::AddRect(const Rect& r, const Rect& uv, Color32 color, UiTextureKind kind, const Texture* texture,
+                            const RenderTexture* renderTexture) {
+    const Vector2 p[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 t[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+    AddQuad(p, t, color, kind, texture, renderTexture);
+}
+
+// ---- the system ----
+
+struct UiSystem::State {
+    Matrix4x4 canvasToScreen;
+    Rect parentRect;  // what the anchors of the next element refer to
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    // Made first, so they outlive this module (the renderer's GL context with them).
+    Graphics& graphics = engine.Module<Graphics>();
+    engine.Module<EventSystem>();
+    overlayPass_ = graphics.AddOverlayPass([this](const OverlayContext& ctx) { Draw(ctx); }, 0);
+    interfaceSystem_ = engine.AddSystem(LoopStage::Interface, [this] { LayoutRoots(); });
+}
+
+void UiSystem::LayoutRoots() {
+    Vector2 size = RectTransform::RootSize();
+    const Rect screen{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    for (Canvas* c : canvases_) {
+        RectTransform* rt = c->gameObject().rectTransform();
+        if (!rt || !c->isRootCanvas()) continue;
+        // A root canvas covers the logical screen.
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = {0, 0};
+        rt->anchoredPosition = {0, 0};
+        rt->SyncLayout(screen);
+    }
+}
+
+UiSystem::~UiSystem() {
+    engine_.RemoveSystem(interfaceSystem_);
+    Graphics* graphics = engine_.FindModule<Graphics>();
+    if (graphics) graphics->RemoveOverlayPass(overlayPass_);
+    // Its names live in the context of the device that made them, if that one is still open.
+    if (gl_) gl_->Release(graphics && graphics->device() == gl_->device() ? gl_->device() : nullptr);
+}
+
+void UiSystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+    items_.clear();  // may point into it
+}
+
+Matrix4x4 UiSystem::CanvasToScreen(const Canvas* root) {
+    Vector2 size = RectTransform::RootSize();
+    Matrix4x4 toScreen = Matrix4x4::Translate({size.x * 0.5f, size.y * 0.5f, 0});
+    if (!root) return toScreen;
+    return toScreen * root->transform().worldToLocalMatrix();
+}
+
+Matrix4x4 UiSystem::ToScreenMatrix(const RectTransform& rt) {
+    return CanvasToScreen(TopCanvas(rt.gameObject())) * rt.localToWorldMatrix();
+}
+
+void UiSystem::Refresh() {
+    items_.clear();
+    LayoutRoots();
+    struct Root {
+        Canvas* canvas;
+        std::vector<int> path;
+    };
+    std::vector<Root> roots;
+    for (Canvas* c : canvases_) {
+        GameObject& g = c->gameObject();
+        if (!c->isActiveAndEnabled() || !g.activeInHierarchy()) continue;
+        bool nested = false, hidden = false;
+        for (GameObject* o = g.parent(); o; o = o->parent())
+            if (auto* pc = o->GetComponent<Canvas>()) {
+                nested = true;
+                if (!pc->enabled()) hidden = true;
+            }
+        if (hidden) continue;
+        if (!nested || c->overrideSorting) roots.push_back({c, HierarchyPath(g)});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.path < b.path;
+    });
+    for (const Root& r : roots) {
+        State s;
+        GameObject& g = r.canvas->gameObject();
+        s.canvasToScreen = CanvasToScreen(TopCanvas(g));
+        if (RectTransform* rt = g.rectTransform()) s.parentRect = rt->parentRect();
+        else s.parentRect = ScreenRect();
+        // A nested canvas drawn on its own still takes the groups above it.
+        for (GameObject* o = g.parent(); o; o = o->parent())
+            for (auto* group : o->GetComponents<CanvasGroup>())
+                if (group->isActiveAndEnabled()) {
+                    s.alpha *= group->alpha();
+                    s.blocks = s.blocks && group->blocksRaycasts;
+                    s.interactable = s.interactable && group->interactable;
+                }
+        Walk(g, s, r.canvas, true);
+    }
+}
+
+void UiSystem::Walk(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot) {
+    if (!g.activeInHierarchy()) return;
+    Graphic* graphic = nullptr;
+    CanvasRenderer* renderer = nullptr;
+    bool clips = false, hideOwn = false;
+    for (auto& comp : g.components()) {
+        auto* ui = dynamic_cast<UiBehaviour*>(comp.get());
+        if (!ui) continue;
+        switch (ui->uiKind()) {
+            case UiKind::Canvas:
+                if (!ui->enabled()) return;
+                // Drawn in its own place in the order.
+                if (!isDrawRoot && static_cast<Canvas*>(ui)->overrideSorting) return;
+                break;
+            case UiKind::Group:
+                if (ui->enabled()) {
+                    auto* group = static_cast<CanvasGroup*>(ui);
+                    s.alpha *= group->alpha();
+                    s.blocks = s.blocks && group->blocksRaycasts;
+                    s.interactable = s.interactable && group->interactable;
+                }
+                break;
+            case UiKind::Renderer: renderer = static_cast<CanvasRenderer*>(ui); break;
+            case UiKind::Graphic:
+                if (ui->enabled() && !graphic) graphic = static_cast<Graphic*>(ui);
+                break;
+            case UiKind::Clip:
+                if (ui->enabled()) {
+                    clips = true;
+                    if (auto* mask = dynamic_cast<Mask*>(ui); mask && !mask->showMaskGraphic) hideOwn = true;
+                }
+                break;
+            case UiKind::Other: break;
+        }
+    }
+    RectTransform* rt = g.rectTransform();
+    const Rect own = rt ? rt->RectIn(s.parentRect) : Rect{};
+    if (rt && (graphic || clips)) {
+        UiItem item;
+        item.toScreen = s.canvasToScreen * rt->localToWorldMatrix();
+        item.rect = own;
+        Corners(item.toScreen, own, item.corners);
+        if (graphic) {
+            item.graphic = graphic;
+            item.canvas = drawCanvas;
+            item.alpha = s.alpha * (renderer ? renderer->alpha() : 1.0f);
+            item.clip = s.clip;
+            item.clipped = s.clipped;
+            item.visible = !hideOwn;
+            item.blocksRaycasts = graphic->raycastTarget && s.blocks;
+            item.interactable = s.interactable;
+            items_.push_back(item);
+        }
+        if (clips) {
+            Rect b = Bounds(item.corners);
+            s.clip = s.clipped ? Intersect(s.clip, b) : b;
+            s.clipped = true;
+        }
+    }
+    // Below an object without a rectangle, anchors refer to the logical screen.
+    s.parentRect = rt ? own : ScreenRect();
+    for (auto& child : g.children()) Walk(*child, s, drawCanvas, false);
+}
+
+const UiItem* UiSystem::Raycast(Vector2 p) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (it->blocksRaycasts && it->Contains(p)) return &*it;
+    return nullptr;
+}
+
+void UiSystem::RaycastAll(Vector2 p, std::vector<const UiItem*>& out) const {
+    out.clear();
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (it->blocksRaycasts && it->Contains(p)) out.push_back(&*it);
+}
+
+void UiSystem::BuildMesh(UiMesh& mesh, float pixelScale) const {
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    // An atlas emptied half-way would leave stale glyphs: build once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        mesh.Clear();
+        uint64_t generation = atlas.generation();
+        for (const UiItem& item : items_) {
+            if (!item.visible || item.alpha <= 0.0f) continue;
+            if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+            UiMeshContext ctx(mesh, item, pixelScale);
+            item.graphic->PopulateMesh(ctx);
+        }
+        if (atlas.generation() == generation) return;
+    }
+}
+
+void UiSystem::Draw(const OverlayContext& ctx) {
+    Refresh();
+    float scale = ctx.logicalWidth > 0 ? static_cast<float>(ctx.width) / static_cast<float>(ctx.logicalWidth) : 1.0f;
+    BuildMesh(mesh_, scale);
+    Graphics* graphics = engine_.FindModule<Graphics>();
+    if (!graphics || !graphics->device()) return;
+    if (!gl_ || gl_->device() != graphics->device()) {
+        // A new context: the old one's names went with it.
+        if (gl_) gl_->Forget();
+        gl_ = std::make_unique<UiGl>(graphics->device());
+    }
+    gl_->Draw(mesh_, ctx);
+}
+
+// ---- screen points ----
+
+namespace RectTransformUtility {
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera*, Vector2& local) {
+    Matrix4x4 inv = UiSystem::ToScreenMatrix(rect).Inverse();
+    // The ray into the screen at that point, met with the rectangle's plane z = 0.
+    Vector3 o = inv.MultiplyPoint3x4({screen.x, screen.y, 0});
+    Vector3 d = inv.MultiplyVector({0, 0, 1});
+    if (std::fabs(d.z) < 1e-6f) {
+        if (std::fabs(o.z) > 1e-4f) return false;
+        local = {o.x, o.y};
+        return true;
+    }
+    float t = -o.z / d.z;
+    local = {o.x + d.x * t, o.y + d.y * t};
+    return std::isfinite(local.x) && std::isfinite(local.y);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* camera) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
+    Rect r = rect.rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+}  // namespace RectTransformUtility
+
+}  // namespace Nabtopia::Platform
