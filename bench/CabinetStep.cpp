@@ -1,0 +1,340 @@
+// One fixed step of a whole cabinet while a grab runs, through the game: the machine's
+// routines and per-step work, the claw on its rope, the rope segments, the prizes with
+// their knock sounds and blinking faces, the basket parts and the stop trigger, all on the
+// engine's physics. Against it, bare Bullet with the same bodies, shapes, hinges and
+// sensors, copied from the game's scene in the same run, its kinematic bodies moved
+// along the same kind of path (the rope end going down and up).
+//
+// The cabinet is the test cabinet (tests/fixtures/machine) with twelve prizes; a new
+// grab starts whenever one ends, so every measured step lies inside a grab. A last
+// figure: how many seconds of play a headless run of 100 grabs simulates per CPU second.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "controls/ControlManager.h"
+#include "core/FxManager.h"
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "machine/Claw.h"
+#include "machine/ClawMachine.h"
+#include "missions/MissionHud.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/anim/Routine.h"
+#include "platform/physics/BulletSetup.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderScene.h"
+#include "ui/UiManager.h"
+
+using namespace Nabtopia::Platform;
+using namespace Nabtopia::Game;
+
+namespace {
+
+constexpr double kStep = 1.0 / 50.0;
+constexpr int kPrizes = 12;
+
+void RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPhysicsTypes(TypeRegistry::Global());
+    RegisterRenderTypes(TypeRegistry::Global());
+    RegisterGameTypes(TypeRegistry::Global());
+}
+
+// ---- through the game ----
+
+struct GameCabinet {
+    Engine engine{EngineOptions{NAB_FIXTURES_DIR "/machine", "", true}};
+    GameManager* gm = nullptr;
+    ClawMachine* machine = nullptr;
+    int grabs = 0;
+
+    GameCabinet() {
+        RegisterTypes();
+        Log::SetQuiet(true);
+        GameObject* gmObject = GameObject::Create("GameManager");
+        gmObject->SetActive(false);
+        gm = gmObject->AddComponent<GameManager>();
+        gm->physicsRate = 50;
+        gm->user.myMachineData.resize(3);
+        gmObject->SetActive(true);
+        gm->previewContainer = GameObject::Create("PreviewModelsContaner");
+        GameObject* rig = GameObject::Create("CameraRig");
+        rig->SetActive(false);
+        GameObject::Create("Main Camera", GameObject::Create("Pivot", rig))->SetTag("MainCamera");
+        rig->AddComponent<ControlManager>();
+        rig->SetActive(true);
+        UiManager* ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
+        ui->missionHud = GameObject::Create("MissionHudRoot")->AddComponent<MissionHud>();
+        GameObject::Create("FxManager")->AddComponent<FxManager>();
+
+        const GameObject& tpl = engine.resources().RequireTemplate("Prefabs/TestCabinet");
+        machine = Instantiate(tpl, Vector3::Zero(), Quaternion::Identity(), GameObject::Create("ClawMachineContaner"))
+                      ->GetComponent<ClawMachine>();
+        machine->random.seed(5);
+        gm->machines.resize(3);
+        gm->machines[0].clawMachine = machine;
+        gm->currentMachine = machine;
+        RoutineHandle setup = Routines::Start(machine->SetupRoutine(), Phase::Fixed);
+        while (setup.IsRunning()) Step();
+
+        gm->gameScreen = 2;
+        gm->playState = 1;
+        machine->machineCollider->SetActive(true);
+        machine->SetEnabled(true);
+        machine->ShowRope(1);
+        machine->AttachClaw(machine->machineInfo.currentClawid);
+        SaveMachineData& d = gm->user.myMachineData[0];
+        d.initMission = true;
+        d.currentMission.assign(3, MissionInfo{});
+        for (int i = 0; i < 3; ++i) d.currentMission[static_cast<size_t>(i)].prizeIndex = i;
+        machine->pooledPrizeIndex = {0, 1, 2};
+        machine->prizeCount = kPrizes;
+        machine->BuildPrizePools(false);
+        RoutineHandle fill = Routines::Start(machine->SpawnPrizesRoutine(), Phase::Fixed);
+        while (fill.IsRunning()) Step();
+        for (int i = 0; i < 150; ++i) Step();
+        StartGrab();
+    }
+    ~GameCabinet() { Log::SetQuiet(false); }
+
+    void Step() { engine.RunFrame(kStep); }
+
+    // Over the next prize in turn, then the grab; an emptied cabinet is filled first.
+    void StartGrab() {
+        if (machine->livePrizes.empty()) {
+            RoutineHandle fill = Routines::Start(machine->SpawnPrizesRoutine(), Phase::Fixed);
+            while (fill.IsRunning()) Step();
+        }
+        if (machine->livePrizes.empty()) return;
+        const Vector3 at = machine->livePrizes[static_cast<size_t>(grabs++) % machine->livePrizes.size()].prizeT->position();
+        Vector3 box = machine->clawBoxT->position();
+        machine->clawBoxT->SetPosition({std::clamp(at.x, machine->xLimits[0], machine->xLimits[1]), box.y, box.z});
+        Vector3 mover = machine->clawMoverT->position();
+        machine->clawMoverT->SetPosition({mover.x, mover.y, std::clamp(at.z, machine->zLimits[0], machine->zLimits[1])});
+        for (int i = 0; i < 25; ++i) Step();
+        machine->StartGrab();
+    }
+};
+
+// ---- bare Bullet, built from the game's scene ----
+
+btVector3 V(const Vector3& v) { return {v.x, v.y, v.z}; }
+btQuaternion Q(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+btTransform PoseOf(const Transform& t) { return btTransform(Q(t.rotation()), V(t.position())); }
+
+template <class T>
+void Collect(GameObject& g, std::vector<T*>& out) {
+    if (!g.activeInHierarchy()) return;
+    for (T* c : g.GetComponents<T>())
+        if (c->enabled()) out.push_back(c);
+    for (auto& child : g.children()) Collect(*child, out);
+}
+
+struct BareCabinet {
+    BulletSetup::WorldParts parts;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> sensors;
+    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+    struct Kinematic {
+        btRigidBody* body;
+        btTransform start;
+    };
+    std::vector<Kinematic> kinematics;
+    struct Follower {
+        btCollisionObject* sensor;
+        int bodyIndex;  // into `made` while building
+        btRigidBody* body;
+        btTransform local;
+    };
+    std::vector<Follower> followers;
+    int subSteps = 1;
+    int step = 0;
+
+    explicit BareCabinet(GameCabinet& game) {
+        subSteps = game.engine.Module<PhysicsWorld>().subSteps();
+        std::vector<Rigidbody*> rbs;
+        std::vector<Collider*> colliders;
+        std::vector<HingeJoint*> joints;
+        for (auto& root : game.engine.roots()) {
+            Collect(*root, rbs);
+            Collect(*root, colliders);
+            Collect(*root, joints);
+        }
+        // One compound per body of the colliders that move with it.
+        std::vector<btCompoundShape*> compounds(rbs.size(), nullptr);
+        std::vector<float> friction(rbs.size(), 0.6f);
+        auto indexOf = [&](const Rigidbody* rb) {
+            for (size_t i = 0; i < rbs.size(); ++i)
+                if (rbs[i] == rb) return static_cast<int>(i);
+            return -1;
+        };
+        for (size_t i = 0; i < rbs.size(); ++i) compounds[i] = Keep(new btCompoundShape(false));
+        for (Collider* c : colliders) {
+            Vector3 offset;
+            btCollisionShape* shape = Keep(c->CreateShape(c->transform().lossyScale(), offset));
+            const btTransform colliderPose = PoseOf(c->transform()) * btTransform(btQuaternion::getIdentity(), V(offset));
+            Rigidbody* owner = c->attachedRigidbody();
+            const int bi = owner ? indexOf(owner) : -1;
+            if (c->isTrigger) {
+                auto o = std::make_unique<btCollisionObject>();
+                o->setCollisionShape(shape);
+                o->setWorldTransform(colliderPose);
+                o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                     (bi >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+                parts.world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+                if (bi >= 0) followers.push_back({o.get(), bi, nullptr, PoseOf(owner->transform()).inverse() * colliderPose});
+                sensors.push_back(std::move(o));
+            } else if (bi >= 0) {
+                compounds[static_cast<size_t>(bi)]->addChildShape(PoseOf(owner->transform()).inverse() * colliderPose, shape);
+                friction[static_cast<size_t>(bi)] = c->friction;
+            } else {
+                btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+                auto b = std::make_unique<btRigidBody>(info);
+                b->setWorldTransform(colliderPose);
+                b->setFriction(std::sqrt(c->friction));
+                parts.world.addRigidBody(b.get());
+                bodies.push_back(std::move(b));
+            }
+        }
+        std::vector<btRigidBody*> made(rbs.size(), nullptr);
+        for (size_t i = 0; i < rbs.size(); ++i) {
+            Rigidbody& rb = *rbs[i];
+            const bool kinematic = rb.isKinematic;
+            btVector3 inertia(0, 0, 0);
+            const float mass = kinematic ? 0.0f : rb.mass;
+            if (!kinematic && compounds[i]->getNumChildShapes() > 0) compounds[i]->calculateLocalInertia(mass, inertia);
+            else if (!kinematic) inertia = btVector3(1e-3f, 1e-3f, 1e-3f) * mass;
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compounds[i], inertia);
+            auto b = std::make_unique<btRigidBody>(info);
+            b->setWorldTransform(PoseOf(rb.transform()));
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            b->setFriction(std::sqrt(friction[i]));
+            if (kinematic) {
+                b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                b->setActivationState(DISABLE_DEACTIVATION);
+                kinematics.push_back({b.get(), b->getWorldTransform()});
+            } else {
+                b->setDamping(btScalar(1 - std::exp(-rb.drag)), btScalar(1 - std::exp(-rb.angularDrag)));
+                BulletSetup::SetSleepEnergy(*b, rb.sleepThreshold, inertia / mass);
+                b->setUserIndex2(rb.solverIterations + rb.solverVelocityIterations);
+                if (!rb.useGravity) b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            }
+            parts.world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            if (!kinematic && !rb.useGravity) b->setGravity(btVector3(0, 0, 0));
+            made[i] = b.get();
+            bodies.push_back(std::move(b));
+        }
+        for (Follower& f : followers) f.body = made[static_cast<size_t>(f.bodyIndex)];
+        for (HingeJoint* j : joints) {
+            Rigidbody* a = j->GetComponent<Rigidbody>();
+            const int ai = indexOf(a), bi = j->connectedBody ? indexOf(j->connectedBody.get()) : -1;
+            if (ai < 0) continue;
+            const Transform& at = a->transform();
+            const Vector3 pivot = at.TransformPoint(j->anchor), axis = at.TransformDirection(j->axis);
+            std::unique_ptr<btHingeConstraint> h;
+            if (bi >= 0) {
+                const Transform& bt = j->connectedBody->transform();
+                h = std::make_unique<btHingeConstraint>(*made[static_cast<size_t>(ai)], *made[static_cast<size_t>(bi)],
+                                                        V(j->anchor), V(bt.InverseTransformPoint(pivot)), V(j->axis),
+                                                        V(bt.InverseTransformDirection(axis)));
+            } else {
+                h = std::make_unique<btHingeConstraint>(*made[static_cast<size_t>(ai)], V(j->anchor), V(j->axis));
+            }
+            if (j->useLimits) h->setLimit(j->limits.min * Mathf::Deg2Rad, j->limits.max * Mathf::Deg2Rad);
+            parts.world.addConstraint(h.get(), true);
+            hinges.push_back(std::move(h));
+        }
+    }
+
+    btCollisionShape* Keep(btCollisionShape* s) {
+        shapes.emplace_back(s);
+        return s;
+    }
+    btCompoundShape* Keep(btCompoundShape* s) {
+        shapes.emplace_back(s);
+        return s;
+    }
+
+    // Kinematic bodies go down 0.4 and back up over 4 s, as the rope end does in a grab.
+    static float Drop(int step) { return 0.2f * (1 - std::cos(static_cast<float>(step * kStep) * Mathf::PI / 2)); }
+
+    void Step() {
+        ++step;
+        const btScalar h = btScalar(kStep / subSteps);
+        std::vector<btTransform> from;
+        for (Kinematic& k : kinematics) from.push_back(k.body->getWorldTransform());
+        for (int s = 0; s < subSteps; ++s) {
+            const float t = static_cast<float>(s + 1) / static_cast<float>(subSteps);
+            for (size_t i = 0; i < kinematics.size(); ++i) {
+                btTransform to = kinematics[i].start;
+                to.setOrigin(to.getOrigin() - btVector3(0, Drop(step), 0));
+                btTransform pose = from[i];
+                pose.setOrigin(from[i].getOrigin().lerp(to.getOrigin(), t));
+                kinematics[i].body->setWorldTransform(pose);
+            }
+            for (auto& hinge : hinges) hinge->enableAngularMotor((step / 60) % 2 == 1, 60 * Mathf::Deg2Rad, 0.6f * h);
+            for (Follower& f : followers) f.sensor->setWorldTransform(f.body->getWorldTransform() * f.local);
+            parts.world.stepSimulation(h, 0, h);
+        }
+    }
+};
+
+void BM_CabinetStepGame(benchmark::State& state) {
+    GameCabinet game;
+    for (auto _ : state) {
+        game.Step();
+        if (!game.machine->IsGrabbing()) {
+            state.PauseTiming();
+            game.StartGrab();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["grabs"] = game.grabs;
+}
+
+void BM_CabinetStepBareBullet(benchmark::State& state) {
+    GameCabinet game;
+    BareCabinet bare(game);
+    for (auto _ : state) bare.Step();
+    state.counters["objects"] = static_cast<double>(bare.bodies.size() + bare.sensors.size());
+}
+
+// A headless run of 100 grabs: simulated seconds of play per second of CPU time.
+void BM_HundredGrabs(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameCabinet game;
+        const double start = game.engine.time().time;
+        state.ResumeTiming();
+        const auto cpuStart = std::clock();
+        for (int steps = 0; game.grabs < 100 && steps < 100 * 1000; ++steps) {
+            game.Step();
+            if (!game.machine->IsGrabbing()) game.StartGrab();
+        }
+        while (game.machine->IsGrabbing()) game.Step();
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double simulated = game.engine.time().time - start;
+        state.counters["simulatedSeconds"] = simulated;
+        state.counters["simulatedPerCpuSecond"] = cpu > 0 ? simulated / cpu : 0;
+    }
+}
+
+BENCHMARK(BM_CabinetStepGame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(3);
+BENCHMARK(BM_CabinetStepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(3);
+BENCHMARK(BM_HundredGrabs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

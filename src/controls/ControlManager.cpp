@@ -1,0 +1,264 @@
+#include "controls/ControlManager.h"
+
+#include <cmath>
+
+#include "controls/LobbyControl.h"
+#include "controls/MachineControl.h"
+#include "controls/PreviewControl.h"
+#include "controls/VirtualJoystick.h"
+#include "core/GameManager.h"
+#include "machine/Claw.h"
+#include "machine/ClawMachine.h"
+#include "platform/Engine.h"
+#include "platform/anim/Tween.h"
+#include "ui/SubPopupMaker.h"
+#include "ui/UiManager.h"
+
+namespace Nabtopia::Game {
+
+using namespace Platform;
+
+namespace {
+
+ClawMachine* CurrentMachine() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->currentMachine.get() : nullptr;
+}
+
+Claw* CurrentClaw() {
+    ClawMachine* m = CurrentMachine();
+    return m ? m->CurrentClaw() : nullptr;
+}
+
+template <class T>
+void Enable(const Ref<T>& c, bool on) {
+    if (c) c->SetEnabled(on);
+}
+
+Transform* FindTagged(const GameObject& g, std::string_view tag) {
+    for (const auto& child : g.children()) {
+        if (child->CompareTag(tag)) return &child->transform();
+        if (Transform* t = FindTagged(*child, tag)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ControlManager::Describe(Fields<ControlManager>& f) {
+    f.Field("joystick", &ControlManager::joystick)
+        .Field("previewRig", &ControlManager::previewRig)
+        .Field("prizePreviewArea", &ControlManager::prizePreviewArea)
+        .Field("customizePreviewArea", &ControlManager::customizePreviewArea);
+}
+
+bool ControlManager::InterfaceInputAllowed() {
+    UiManager* ui = UiManager::Instance();
+    return !ui || ui->inputEnabled;
+}
+
+void ControlManager::AllowInterfaceInput(bool allowed) {
+    if (UiManager* ui = UiManager::Instance()) ui->inputEnabled = allowed;
+}
+
+Transform* ControlManager::FindMainCamera() const {
+    // The camera below the pivot is not enabled yet while the rig wakes up, so look for
+    // it by its tag before asking the renderer.
+    if (Transform* t = FindTagged(gameObject(), "MainCamera")) return t;
+    Camera* main = Camera::main();
+    return main ? &main->transform() : nullptr;
+}
+
+void ControlManager::Awake() {
+    instance_ = this;
+    rig = &transform();
+    cameraPivot = transform().GetChild(0);
+    mainCamera = FindMainCamera();
+    pitchLimits = {0.0f, 0.0f};
+    if (previewRig) {
+        GameObject* instance = Instantiate(*previewRig);
+        previewRig = instance;
+        GameObject* cameraObject = instance->GetChild(0);
+        previewCamera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+        instance->SetActive(false);
+    }
+    GameObject& own = gameObject();
+    machineControl = own.AddComponent<MachineControl>();
+    lobbyControl = own.AddComponent<LobbyControl>();
+    if (prizePreviewArea) prizePreviewControl = prizePreviewArea->AddComponent<PreviewControl>();
+    if (customizePreviewArea) customizePreviewControl = customizePreviewArea->AddComponent<PreviewControl>();
+    Enable(machineControl, false);
+    Enable(lobbyControl, false);
+    Enable(prizePreviewControl, false);
+    Enable(customizePreviewControl, false);
+}
+
+void ControlManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void ControlManager::SetControlMode(ControlMode mode) {
+    bool machine = false, lobby = false, prize = false, customize = false;
+    switch (mode) {
+        case ControlMode::Lobby: lobby = true; break;
+        case ControlMode::MachinePlay: machine = true; break;
+        case ControlMode::PrizeView: prize = true; break;
+        case ControlMode::CustomizeView: customize = true; break;
+        case ControlMode::Off: break;
+        default: return;
+    }
+    // Off first, so that the control taking over starts from a clean state.
+    if (!machine) Enable(machineControl, false);
+    if (!lobby) Enable(lobbyControl, false);
+    if (!prize) Enable(prizePreviewControl, false);
+    if (!customize) Enable(customizePreviewControl, false);
+    if (machine) Enable(machineControl, true);
+    if (lobby) Enable(lobbyControl, true);
+    if (prize) Enable(prizePreviewControl, true);
+    if (customize) Enable(customizePreviewControl, true);
+}
+
+void ControlManager::SetJoystickActive(bool active) {
+    AllowInterfaceInput(!active);
+    if (UiManager* ui = UiManager::Instance()) ui->SetMainMenuButtonsState(active ? 0 : 1);
+    joystickActive = active;
+}
+
+Vector3 ControlManager::GetMoveInput() const {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->gameScreen == 2 && joystickActive) return ReadJoystick();
+    return Vector3::Zero();
+}
+
+Vector3 ControlManager::ReadJoystick() const {
+    if (!joystick) return Vector3::Zero();
+    Vector3 v(joystick->GetHorizontal(), 0.0f, joystick->GetVertical());
+    if (v.SqrMagnitude() > 1.0f) v = v.Normalized();
+    return v;
+}
+
+void ControlManager::PressGrab() {
+    if (joystickActive) return;
+    pivotTurning = false;
+    ClawMachine* machine = CurrentMachine();
+    if (machine && machine->grabButtonGo)
+        Tweens::MoveLocalY(machine->grabButtonGo->transform(), -0.019f, 0.15f)
+            .SetEase(Ease::InOutSine)
+            .SetLoopPingPong(1);
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->playState != 1) return;
+    if (gm->user.coin < gm->gameStatus.grabCoin) {
+        if (SubPopupMaker* popup = SubPopupMaker::Instance()) popup->Show(1);
+        return;
+    }
+    gm->SpendCoin(gm->gameStatus.grabCoin, false);
+    if (machine) machine->StartGrab();
+}
+
+void ControlManager::ClawButtonDown() {
+    if (Claw* claw = CurrentClaw()) claw->StartSpin();
+}
+
+void ControlManager::ClawButtonUp() {
+    if (Claw* claw = CurrentClaw()) claw->StopSpin();
+}
+
+void ControlManager::ToggleCloseView(int allowInput) {
+    GameManager* gm = GameManager::Instance();
+    ClawMachine* machine = CurrentMachine();
+    if (!gm || !machine || !machine->clawCamRootT) return;
+    GameObject& closeUp = machine->clawCamRootT->gameObject();
+    Claw* claw = machine->CurrentClaw();
+    if (closeUp.activeSelf()) {
+        gm->viewMode = 0;
+        if (claw) claw->SetLitLook(1);
+        closeUp.SetActive(false);
+        if (mainCamera) mainCamera->gameObject().SetActive(true);
+    } else {
+        if (machine->ropeEndT) machine->clawCamRootT->SetPosition(machine->ropeEndT->position());
+        if (claw) claw->SetLitLook(0);
+        gm->viewMode = 1;
+        if (mainCamera) mainCamera->gameObject().SetActive(false);
+        closeUp.SetActive(true);
+    }
+    AllowInterfaceInput(allowInput != 0);
+    if (!gm->user.control02Tutorial)
+        if (UiManager* ui = UiManager::Instance()) ui->ShowControl02Guide();
+}
+
+float ControlManager::MoveRig(const Vector3& position, float cameraZ) {
+    if (rig) Tweens::Move(*rig, position, 0.6f).SetEase(Ease::InOutCubic);
+    if (mainCamera) Tweens::MoveLocalZ(*mainCamera, cameraZ, 0.3f).SetEase(Ease::InOutSine);
+    return 0.6f;
+}
+
+void ControlManager::SetPitch(float pitch, bool tweened) {
+    pivotTurning = false;
+    pivotTarget = Quaternion::Euler(pitch, 0.0f, 0.0f);
+    cameraAngles = {pitch, 0.0f};
+    if (!cameraPivot) return;
+    if (tweened)
+        Tweens::RotateLocal(*cameraPivot, Vector3(pitch, 0.0f, 0.0f), 0.5f).SetEase(Ease::InOutSine);
+    else
+        cameraPivot->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+}
+
+void ControlManager::EnterMachine(const std::array<float, 2>& limits) {
+    if (UiManager* ui = UiManager::Instance()) {
+        if (ui->controller) ui->controller->gameObject().SetActive(true);
+        ui->SetControllerVisible(2);
+    }
+    machineControlEnabled = true;
+    SetControlMode(ControlMode::MachinePlay);
+    pitchLimits = limits;
+}
+
+float ControlManager::TweenCameraHome() {
+    pivotTurning = false;
+    pivotTarget = Quaternion::Identity();
+    cameraAngles = Vector2::Zero();
+    if (!cameraPivot) return 0.0f;
+    const Vector3 e = cameraPivot->localEulerAngles();
+    const float a = NormalizeAngle(e.y) + NormalizeAngle(e.x);
+    const float duration = a < 30.0f ? a * 0.03f : a * 0.016f;
+    Tweens::RotateLocal(*cameraPivot, Vector3::Zero(), duration)
+        .SetEase(duration < 0.1f ? Ease::InOutSine : Ease::OutBack);
+    return duration;
+}
+
+float ControlManager::TweenYawHome(Transform& target) {
+    const Vector3 e = target.localEulerAngles();
+    const float t = NormalizeAngle(e.y);
+    lobbyTurning = false;
+    lobbyTarget = Quaternion::Identity();
+    cameraAngles = Vector2::Zero();
+    const float duration = t > 25.0f ? t * 0.009f : t * 0.035f;
+    Tweens::RotateLocal(target, Vector3(e.x, 0.0f, e.z), duration).SetEase(Ease::OutBack);
+    return duration;
+}
+
+float ControlManager::NormalizeAngle(float angle) { return angle > 180.0f ? std::fabs(angle - 360.0f) : angle; }
+
+float ControlManager::GetPivotYaw() const {
+    if (!cameraPivot) return 0.0f;
+    const float yaw = cameraPivot->localEulerAngles().y;
+    return yaw > 180.0f ? yaw - 360.0f : yaw;
+}
+
+void ControlManager::ResetCameraRotation() {
+    pivotTurning = false;
+    pivotTarget = Quaternion::Identity();
+    cameraAngles = Vector2::Zero();
+    if (cameraPivot) cameraPivot->SetLocalEulerAngles(Vector3::Zero());
+}
+
+void ControlManager::ResetLobbyRotation() {
+    lobbyTarget = Quaternion::Identity();
+    cameraAngles = Vector2::Zero();
+}
+
+void ControlManager::ResetPreview() {
+    if (customizePreviewControl) customizePreviewControl->ResetRotation();
+}
+
+}  // namespace Nabtopia::Game

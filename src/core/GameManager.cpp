@@ -1,0 +1,196 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SoundManager.h"
+#include "machine/ClawMachine.h"
+#include "missions/MissionHud.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "ui/SubPopupMaker.h"
+
+namespace Nabtopia::Game {
+
+using namespace Platform;
+
+void GameStatus::Describe(Fields<GameStatus>& f) {
+    f.Field("grabCoin", &GameStatus::grabCoin)
+        .Field("respinCoin", &GameStatus::respinCoin)
+        .Field("respawnCoin", &GameStatus::respawnCoin)
+        .Field("firstRewardCoin", &GameStatus::firstRewardCoin)
+        .Field("viewAdsRewardCoin", &GameStatus::viewAdsRewardCoin)
+        .Field("rewardCoolDownSecond", &GameStatus::rewardCoolDownSecond);
+}
+
+void ClawMachineInfo::Describe(Fields<ClawMachineInfo>& f) {
+    f.Field("prefab", &ClawMachineInfo::prefab)
+        .Field("Icon", &ClawMachineInfo::Icon)
+        .Field("label", &ClawMachineInfo::label)
+        .Field("logoPosY", &ClawMachineInfo::logoPosY)
+        .Field("labelPosY", &ClawMachineInfo::labelPosY)
+        .Field("completePosX", &ClawMachineInfo::completePosX)
+        .Field("bgm", &ClawMachineInfo::bgm)
+        .Field("clawMachine", &ClawMachineInfo::clawMachine)
+        .Field("sky", &ClawMachineInfo::sky);
+}
+
+void GameManager::Describe(Fields<GameManager>& f) {
+    f.Field("gameStatus", &GameManager::gameStatus)
+        .Field("physicsRate", &GameManager::physicsRate)
+        .Field("frameRate", &GameManager::frameRate)
+        .Field("physicsQuality", &GameManager::physicsQuality)
+        .Field("playState", &GameManager::playState)
+        .Field("user", &GameManager::user)
+        .Field("lobbyCameraDistance", &GameManager::lobbyCameraDistance)
+        .Field("controlResumeCount", &GameManager::controlResumeCount)
+        .Field("machines", &GameManager::machines)
+        .Field("storePageAddress", &GameManager::storePageAddress);
+}
+
+void GameManager::Awake() {
+    instance_ = this;
+    mainCamera = Camera::main();
+    Time::SetTargetFrameRate(frameRate);
+    if (physicsRate > 0) Time::SetFixedDeltaTime(1.0f / static_cast<float>(physicsRate));
+}
+
+void GameManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameManager::ApplyPhysicsQuality(Rigidbody& body) const {
+    int iterations = physicsQuality == 0 ? 7 : physicsQuality == 1 ? 5 : physicsQuality == 2 ? 3 : -1;
+    if (iterations < 0) return;
+    body.solverVelocityIterations = 1;
+    body.solverIterations = iterations;
+}
+
+void GameManager::StorePrizeStates() {
+    if (user.currMachineId < 0 || user.currMachineId >= static_cast<int>(user.myMachineData.size())) return;
+    SaveMachineData& data = user.myMachineData[static_cast<size_t>(user.currMachineId)];
+    data.currentPrize.clear();
+    ClawMachine* m = currentMachine.get();
+    if (!m) return;
+    for (const CurrPrizeInfo& live : m->livePrizes) {
+        if (!live.prizeT) continue;
+        CurrentPrizeInfo record;
+        record.index = live.index;
+        record.missionId = live.missionIndex;
+        Quaternion q = live.prizeT->rotation();
+        Vector3 p = live.prizeT->position();
+        record.rotation = {q.x, q.y, q.z, q.w};
+        record.position = {p.x, p.y, p.z};
+        data.currentPrize.push_back(record);
+    }
+}
+
+namespace {
+// A stored rotation that is not a rotation (all zero, or not a number) would poison the
+// simulation; such a record is put back upright.
+Quaternion SaneRotation(const Quaternion& q) {
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!std::isfinite(n) || n < 1e-4f) return Quaternion::Identity();
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+void GameManager::RestorePrizes() {
+    const size_t count = std::min(machines.size(), user.myMachineData.size());
+    for (size_t mi = 0; mi < count; ++mi) {
+        ClawMachine* m = machines[mi].clawMachine.get();
+        SaveMachineData& data = user.myMachineData[mi];
+        if (!m || !m->rootT || !data.initMission || data.currentPrize.empty()) continue;
+        m->gameObject().SetActive(true);
+        m->rootT->SetLocalPositionAndRotation(Vector3::Zero(), Quaternion::Euler(0, 0, 0));
+        for (const MissionInfo& mission : data.currentMission) {
+            m->RebuildPool(mission.prizeIndex);
+        }
+        for (const CurrentPrizeInfo& record : data.currentPrize) {
+            // A record damaged in the file would put a body out of the cabinet or
+            // poison the simulation: such a prize is left out.
+            Vector3 position = record.position.V3();
+            if (!Finite(position)) continue;
+            m->TakePrizeFromPool(static_cast<int>(mi), record.index, position, SaneRotation(record.rotation.Q()));
+        }
+        // Shown again, from their still copies, when the player enters the machine.
+        const size_t hide = std::min(m->livePrizes.size(), data.currentPrize.size());
+        for (size_t i = 0; i < hide; ++i)
+            if (m->livePrizes[i].prizeT) m->livePrizes[i].prizeT->gameObject().SetActive(false);
+        m->gameObject().SetActive(false);
+    }
+}
+
+void GameManager::AddCoin(int amount) {
+    user.coin = std::clamp(user.coin + amount, 0, 99999);
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySfx(11);
+}
+
+void GameManager::SpendCoin(int amount, bool altSound) {
+    user.totalUseCoin += amount;
+    user.coin = std::clamp(user.coin - amount, 0, 99999);
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySfx(altSound ? 17 : 10);
+}
+
+void GameManager::ReceiveGiftBox() {
+    giftBoxBusy = true;
+    if (ClawMachine* m = currentMachine.get()) m->HideGiftBox(true);
+    MissionHud* hud = MissionHud::Instance();
+    if (!hud || !hud->IsProcessing()) Routines::Start(GiftBoxRoutine(), Phase::Fixed, *this);
+}
+
+Routine GameManager::GiftBoxRoutine() {
+    co_await WaitForSeconds(0.5f);
+    SubPopupMaker* popup = SubPopupMaker::Instance();
+    if (popup) popup->Show(33);
+    while (popup && SubPopupMaker::Instance() == popup && popup->IsOpen()) co_await NextStep();
+    giftBoxBusy = false;
+}
+
+void GameManager::ReportScore(int board, int value) {
+    Log::Info("score for board ", board, ": ", value);
+}
+
+}  // namespace Nabtopia::Game
+
+namespace Nabtopia::Platform {
+
+void FieldTraits<Game::User>::Load(const Json& j, Game::User& out, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object");
+    const std::string field = ctx.field;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        ctx.field = field + "." + k;
+        auto number = [&](int32_t& v) { FieldTraits<int32_t>::Load(it.value(), v, ctx); };
+        auto flag = [&](bool& v) { FieldTraits<bool>::Load(it.value(), v, ctx); };
+        if (k == "score") number(out.score);
+        else if (k == "challengeScore") number(out.challengeScore);
+        else if (k == "maxCombo") number(out.maxCombo);
+        else if (k == "coin") number(out.coin);
+        else if (k == "currMachineId") number(out.currMachineId);
+        else if (k == "totalUseCoin") number(out.totalUseCoin);
+        else if (k == "totalGetPrize") number(out.totalGetPrize);
+        else if (k == "language") number(out.language);
+        else if (k == "customLanguage") flag(out.customLanguage);
+        else if (k == "customLanguageChina") flag(out.customLanguageChina);
+        else if (k == "rating") flag(out.rating);
+        else if (k == "secondPlay") flag(out.secondPlay);
+        else if (k == "tutorial") flag(out.tutorial);
+        else if (k == "control02Tutorial") flag(out.control02Tutorial);
+        else if (k == "prizeShopTutorial") flag(out.prizeShopTutorial);
+        else if (k == "exchangeCoinTutorial") flag(out.exchangeCoinTutorial);
+        else if (k == "music") flag(out.music);
+        else if (k == "sounds") flag(out.sounds);
+        else if (k == "noAds") flag(out.noAds);
+        else if (k == "showCatchballHoop") flag(out.showCatchballHoop);
+        else if (k == "checkPrize") flag(out.checkPrize);
+        else if (k == "saveLastTime") FieldTraits<std::string>::Load(it.value(), out.saveLastTime, ctx);
+        else if (k == "freeRewardLastTime") FieldTraits<std::string>::Load(it.value(), out.freeRewardLastTime, ctx);
+        else ctx.Fail("unknown field of the starting player state");
+    }
+    ctx.field = field;
+}
+
+}  // namespace Nabtopia::Platform

@@ -1,0 +1,155 @@
+#pragma once
+// The component at the centre of the game: the configured economy and machine list,
+// the player state and the shared state fields that the other parts read.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/User.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/anim/Routine.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/SkyLighting.h"
+
+namespace Nabtopia::Platform {
+class Rigidbody;
+}
+
+namespace Nabtopia::Game {
+
+class ClawMachine;
+class AdMobManager;
+class FreeRewardTimer;
+
+// Economy settings of the game (scene data).
+struct GameStatus {
+    int grabCoin = 0;
+    int respinCoin = 0;
+    int respawnCoin = 0;
+    int firstRewardCoin = 0;
+    int viewAdsRewardCoin = 0;
+    int rewardCoolDownSecond = 0;
+    static void Describe(Platform::Fields<GameStatus>& f);
+};
+
+// One entry of the configured machine list.
+struct ClawMachineInfo {
+    Platform::Ref<Platform::GameObject> prefab;  // released after start-up
+    std::vector<Platform::TexturePtr> Icon;
+    std::vector<Platform::TexturePtr> label;
+    float logoPosY = 0;
+    float labelPosY = 0;
+    std::vector<float> completePosX;
+    Platform::AudioClipRef bgm;
+    Platform::Ref<ClawMachine> clawMachine;  // built at start-up
+    Platform::Ref<Platform::Sky> sky;        // built at start-up
+    static void Describe(Platform::Fields<ClawMachineInfo>& f);
+};
+
+class GameManager : public Platform::Component {
+    NAB_COMPONENT(GameManager)
+public:
+    static GameManager* Instance() { return instance_; }
+    static void Describe(Platform::Fields<GameManager>& f);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool IsStarting() const { return starting; }
+    // Solver passes of a body by the configured quality.
+    void ApplyPhysicsQuality(Platform::Rigidbody& body) const;
+
+    // The cabinet of the current machine into its save entry, and back at start-up.
+    void StorePrizeStates();
+    void RestorePrizes();
+
+    // Per-machine player state: built from the machine's tables on a first play, grown
+    // when the game has more content than the save, pushed into the machines at start-up.
+    void CreateMachineData(int machine);
+    void UpgradeMachineData();
+    // First play: the date-time texts, one entry per machine, the desktop's language.
+    void ApplyFirstPlayDefaults();
+    // The prizes every player owns from the start, once (User.checkPrize).
+    void ApplyStartingPrizeUnlocks();
+    void ApplyMachineData();
+
+    // The save file ("player.dat") lives directly in the persistent data folder; ""
+    // when the engine has none.
+    std::string GetSavePath(std::string_view fileName) const;
+    // Writes the file now; false (and logged) when it could not be written, in which
+    // case the previous file is left as it was.
+    bool SaveUser(bool storePrizes);
+    Platform::Routine SaveUserRoutine(bool storePrizes, float delay);
+    // Reads the file in its first step and ends one step later.
+    Platform::Routine LoadUserRoutine();
+    // Saves (with the cabinet when inside a machine), then quits; stays when the save
+    // failed, so the unsaved progress is not thrown away.
+    void SaveAndQuit();
+    // Nothing / false on any failure, never an exception. Writes replace the file
+    // whole or not at all.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
+    static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+    // Coins (the balance stays within 0..99999).
+    void AddCoin(int amount);
+    void SpendCoin(int amount, bool altSound);
+    void ReceiveGiftBox();
+    Platform::Routine GiftBoxRoutine();
+    void ReportScore(int board, int value);
+
+    GameStatus gameStatus;
+    int physicsRate = 50;
+    int frameRate = 60;
+    int physicsQuality = 1;
+    int playState = 0;
+    int gameScreen = 0;
+    int viewMode = 0;
+    Platform::Ref<AdMobManager> adManager;
+    User user;
+    float lobbyCameraDistance = 0;
+    int controlResumeCount = 0;
+    int combo = 0;
+    bool comboBonusPending = false;
+    std::vector<ClawMachineInfo> machines;
+    Platform::Ref<ClawMachine> currentMachine;
+    Platform::Ref<FreeRewardTimer> freeRewardTimer;
+    bool freeRewardReady = false;
+    bool collectionCountChanged = false;
+    bool newMachine = false;
+    bool collectionGrew = false;
+    bool missionsCompleted = false;
+    Platform::Ref<Platform::GameObject> previewContainer;
+    Platform::Ref<Platform::SkyLighting> skyManager;
+    Platform::Ref<Platform::Camera> mainCamera;
+    int shownMachineId = 0;
+    int newMachineIndex = 0;
+    int previewLanguage = 0;
+    bool paused = false;
+    bool starting = false;
+    bool giftBoxBusy = false;
+    std::string selectedSaveName;
+    Platform::RoutineHandle machineRoutine;
+    std::string storePageAddress;
+
+private:
+    static inline GameManager* instance_ = nullptr;
+};
+
+}  // namespace Nabtopia::Game
+
+namespace Nabtopia::Platform {
+// The configured starting player state of the scene: its plain values (the machine
+// entries are always built by the game).
+template <>
+struct FieldTraits<Game::User> {
+    static void Load(const Json& j, Game::User& out, LoadContext& ctx);
+    static void Copy(const Game::User& from, Game::User& to, CopyContext&) { to = from; }
+};
+}  // namespace Nabtopia::Platform

@@ -1,0 +1,17 @@
+#pragma once
+// A prize's knock when it hits another prize or the cabinet; all prizes share one
+// short mute so that knocks do not pile up.
+
+#include "platform/Component.h"
+
+namespace Nabtopia::Game {
+
+class PrizeCollisionSound : public Platform::Component {
+    NAB_COMPONENT(PrizeCollisionSound)
+public:
+    static void Describe(Platform::Fields<PrizeCollisionSound>& f);
+    void OnCollisionEnter(const Platform::Collision& collision) override;
+    void Unmute();
+};
+
+}  // namespace Nabtopia::Game

@@ -1,0 +1,575 @@
+// The prizes of the three machines: plush characters, kung-fu figures on stands and
+// capsule toys. Each prize shares its collider set with the others of its machine, so
+// that the claws treat them alike and skill, not the model, decides a grab.
+
+#include <functional>
+
+#include "Content.h"
+
+namespace Cabinetgen {
+
+namespace {
+
+using Build = std::function<void(J& body)>;
+
+struct PrizeSpec {
+    std::string key;
+    int rank;
+    std::string face;  // face style (machines 0 and 1), cap colour (machine 2)
+    V3 facePos;
+    float faceSize;
+    Build build;
+};
+
+void Add(J& parent, J part) { AddChild(parent, std::move(part)); }
+J Ball(const std::string& name, const std::string& color, V3 at, V3 size, V3 rot = {}) { return Part(name, Mesh("sphere"), Paint(color), at, rot, size); }
+J Block(const std::string& name, const std::string& color, V3 at, V3 size, V3 rot = {}) { return Part(name, Mesh("box"), Paint(color), at, rot, size); }
+// A cylinder of the given diameter and height.
+J Can(const std::string& name, const std::string& color, V3 at, float diameter, float height, V3 rot = {}) {
+    return Part(name, Mesh("cylinder"), Paint(color), at, rot, {diameter, height / 2, diameter});
+}
+// A capsule limb hanging from a joint: rot turns it about the joint.
+J Limb(const std::string& name, const std::string& color, V3 joint, V3 rot, float length, float thickness) {
+    J pivot = Obj(name, joint, rot);
+    AddChild(pivot, Part("Limb", Mesh("capsule"), Paint(color), {0, -length / 2, 0}, {}, {thickness, length / 2, thickness}));
+    return pivot;
+}
+
+// ---- machine 0: plush characters ----
+
+enum class Ears { None, Dog, Round, Cat, Bunny };
+enum class Hair { None, Boy, Pigtails, Bun, Cap };
+
+struct Plush {
+    std::string skin, coat;
+    Ears ears = Ears::None;
+    Hair hair = Hair::None;
+    std::string hairColor = "#5a3a22";
+};
+
+void PlushBase(J& b, const Plush& p) {
+    Add(b, Ball("Head", p.skin, {0, 0.035f, 0}, {0.09f, 0.088f, 0.085f}));
+    Add(b, Ball("Torso", p.coat, {0, -0.03f, 0}, {0.075f, 0.075f, 0.062f}));
+    Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
+    Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
+    Add(b, Ball("Foot_L", p.skin, {-0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
+    Add(b, Ball("Foot_R", p.skin, {0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
+    switch (p.ears) {
+    case Ears::Dog:
+        Add(b, Ball("Ear_L", "#7a4a22", {-0.045f, 0.04f, 0}, {0.022f, 0.05f, 0.03f}, {0, 0, -20}));
+        Add(b, Ball("Ear_R", "#7a4a22", {0.045f, 0.04f, 0}, {0.022f, 0.05f, 0.03f}, {0, 0, 20}));
+        Add(b, Ball("Snout", "#f0dcc0", {0, 0.022f, -0.04f}, {0.035f, 0.025f, 0.02f}));
+        Add(b, Ball("Nose", "#1b1b1b", {0, 0.03f, -0.05f}, {0.012f, 0.009f, 0.008f}));
+        break;
+    case Ears::Round:
+        Add(b, Ball("Ear_L", p.skin, {-0.032f, 0.075f, 0.005f}, {0.026f, 0.026f, 0.014f}));
+        Add(b, Ball("Ear_R", p.skin, {0.032f, 0.075f, 0.005f}, {0.026f, 0.026f, 0.014f}));
+        break;
+    case Ears::Cat:
+        Add(b, Block("Ear_L", p.skin, {-0.026f, 0.078f, 0.004f}, {0.022f, 0.022f, 0.01f}, {0, 0, 40}));
+        Add(b, Block("Ear_R", p.skin, {0.026f, 0.078f, 0.004f}, {0.022f, 0.022f, 0.01f}, {0, 0, -40}));
+        Add(b, Ball("Tail", p.skin, {0.03f, -0.05f, 0.035f}, {0.014f, 0.05f, 0.014f}, {-30, 0, -40}));
+        break;
+    case Ears::Bunny:
+        Add(b, Ball("Ear_L", p.skin, {-0.018f, 0.095f, 0.005f}, {0.02f, 0.06f, 0.014f}, {0, 0, 10}));
+        Add(b, Ball("Ear_R", p.skin, {0.018f, 0.095f, 0.005f}, {0.02f, 0.06f, 0.014f}, {0, 0, -10}));
+        break;
+    default:
+        break;
+    }
+    switch (p.hair) {
+    case Hair::Boy:
+        Add(b, Ball("Hair", p.hairColor, {0, 0.058f, 0.006f}, {0.094f, 0.055f, 0.088f}));
+        break;
+    case Hair::Pigtails:
+        Add(b, Ball("Hair", p.hairColor, {0, 0.058f, 0.008f}, {0.094f, 0.058f, 0.088f}));
+        Add(b, Ball("Tail_L", p.hairColor, {-0.05f, 0.03f, 0.01f}, {0.024f, 0.04f, 0.024f}));
+        Add(b, Ball("Tail_R", p.hairColor, {0.05f, 0.03f, 0.01f}, {0.024f, 0.04f, 0.024f}));
+        break;
+    case Hair::Bun:
+        Add(b, Ball("Hair", p.hairColor, {0, 0.058f, 0.008f}, {0.094f, 0.058f, 0.088f}));
+        Add(b, Ball("Bun", p.hairColor, {0, 0.088f, 0.015f}, {0.034f, 0.03f, 0.034f}));
+        break;
+    case Hair::Cap:
+        Add(b, Ball("Cap", p.hairColor, {0, 0.062f, 0.004f}, {0.094f, 0.05f, 0.09f}));
+        Add(b, Block("Visor", p.hairColor, {0, 0.06f, -0.045f}, {0.06f, 0.006f, 0.03f}));
+        break;
+    default:
+        break;
+    }
+}
+
+const Plush kWheel{"#c8925a", "#c8925a", Ears::Dog};
+const Plush kCharlie{"#ffd9b8", "#4a90d9", Ears::None, Hair::Boy};
+const Plush kLewis{"#f7f4ee", "#f7f4ee", Ears::Round};
+const Plush k3D{"#ffd9b8", "#7b5cd6", Ears::None, Hair::Boy, "#1b1b1b"};
+const Plush kJackie{"#ffd9b8", "#ff7fb0", Ears::None, Hair::Pigtails, "#8a4a1a"};
+const Plush kJake{"#e8b98a", "#3cb44b", Ears::None, Hair::Cap, "#e8322a"};
+const Plush kJerome{"#e8b98a", "#e8b98a", Ears::Round};
+const Plush kZaro{"#2c2c34", "#2c2c34", Ears::Cat};
+const Plush kWhoopi{"#f7f4ee", "#f7f4ee", Ears::Bunny};
+const Plush kSalai{"#e8b98a", "#f08a24", Ears::None, Hair::Boy, "#2b1d14"};
+const Plush kNana{"#ffd9b8", "#ffd23f", Ears::None, Hair::Bun, "#5a3a22"};
+const Plush kHans{"#f07b4f", "#f07b4f"};
+
+const V3 kPlushFace{0, 0.035f, -0.0435f};
+
+std::vector<PrizeSpec> PlushPrizes() {
+    auto P = [](const std::string& key, int rank, const std::string& face, const Plush& who, Build extra) {
+        return PrizeSpec{key, rank, face, kPlushFace, 0.055f, [who, extra](J& b) {
+                             PlushBase(b, who);
+                             extra(b);
+                         }};
+    };
+    return {
+        P("AbandonedDog", 1, "Dog", kWheel, [](J& b) {  // sitting in a cardboard box
+            const std::string card = "#c49a5a";
+            Add(b, Block("Box_Front", card, {0, -0.05f, -0.042f}, {0.1f, 0.05f, 0.005f}));
+            Add(b, Block("Box_Back", card, {0, -0.05f, 0.042f}, {0.1f, 0.05f, 0.005f}));
+            Add(b, Block("Box_Left", card, {-0.05f, -0.05f, 0}, {0.005f, 0.05f, 0.085f}));
+            Add(b, Block("Box_Right", card, {0.05f, -0.05f, 0}, {0.005f, 0.05f, 0.085f}));
+            Add(b, Block("Flap", card, {0, -0.02f, -0.055f}, {0.1f, 0.004f, 0.03f}, {-40, 0, 0}));
+            Add(b, Block("Label", "#ffffff", {0, -0.05f, -0.0455f}, {0.05f, 0.02f, 0.002f}));
+        }),
+        P("ShyBoy", 1, "Peach", kCharlie, [](J& b) {  // hands on his blushing cheeks
+            Add(b, Ball("Hand_L", "#ffd9b8", {-0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
+            Add(b, Ball("Hand_R", "#ffd9b8", {0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
+            Add(b, Ball("Heart", "#ff4f8b", {0.045f, 0.085f, -0.01f}, {0.02f, 0.018f, 0.008f}));
+        }),
+        P("Paparazzi", 2, "White", kLewis, [](J& b) {  // a camera with a flash
+            Add(b, Block("Camera", "#1f1f1f", {0, -0.02f, -0.045f}, {0.05f, 0.032f, 0.022f}));
+            Add(b, Can("Lens", "#555a60", {0, -0.02f, -0.06f}, 0.022f, 0.016f, {90, 0, 0}));
+            Add(b, Block("Flash", "#fff6c0", {0.016f, 0.002f, -0.045f}, {0.014f, 0.01f, 0.012f}));
+        }),
+        P("WatchingMovie", 2, "Peach", k3D, [](J& b) {  // 3D glasses and popcorn
+            Add(b, Block("Glasses", "#ffffff", {0, 0.045f, -0.047f}, {0.07f, 0.016f, 0.004f}));
+            Add(b, Block("Lens_L", "#e8322a", {-0.017f, 0.045f, -0.0495f}, {0.022f, 0.012f, 0.002f}));
+            Add(b, Block("Lens_R", "#2a7fd4", {0.017f, 0.045f, -0.0495f}, {0.022f, 0.012f, 0.002f}));
+            Add(b, Can("Popcorn", "#e8322a", {0.035f, -0.04f, -0.03f}, 0.035f, 0.04f));
+            for (int i = 0; i < 3; ++i)
+                Add(b, Ball("Kernel_" + std::to_string(i), "#fff6dc", {0.027f + 0.008f * float(i), -0.017f, -0.03f + 0.004f * float(i)}, {0.014f, 0.012f, 0.014f}));
+        }),
+        P("SelfieAddict", 2, "Peach", kJackie, [](J& b) {  // phone on a selfie stick
+            Add(b, Limb("Stick", "#555a60", {0.04f, -0.02f, -0.01f}, {-120, 0, -30}, 0.08f, 0.006f));
+            Add(b, Block("Phone", "#1b1b1b", {0.07f, 0.045f, -0.05f}, {0.022f, 0.038f, 0.004f}, {0, 20, -30}));
+        }),
+        P("Skateboarding", 2, "Tan", kJake, [](J& b) {  // on a skateboard
+            Add(b, Part("Deck", RoundBox({0.11f, 0.008f, 0.04f}, 0.004f), Paint("#f08a24"), {0, -0.08f, -0.01f}));
+            for (int i = 0; i < 4; ++i)
+                Add(b, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.035f : -0.035f, -0.088f, i / 2 ? 0.006f : -0.026f}, 0.012f, 0.008f, {90, 0, 0}));
+        }),
+        P("SkinScuba", 3, "Tan", kJerome, [](J& b) {  // mask, snorkel and flippers
+            Add(b, Part("Mask", Mesh("box"), PaintAs("Transparent", "#6fd3f7", 0.55f), {0, 0.045f, -0.047f}, {}, {0.066f, 0.026f, 0.006f}));
+            Add(b, Block("Strap", "#2a7fd4", {0, 0.045f, 0}, {0.094f, 0.008f, 0.092f}));
+            Add(b, Can("Snorkel", "#ffd23f", {0.045f, 0.07f, -0.02f}, 0.008f, 0.06f));
+            Add(b, Block("Flipper_L", "#ffd23f", {-0.02f, -0.072f, -0.04f}, {0.028f, 0.004f, 0.05f}));
+            Add(b, Block("Flipper_R", "#ffd23f", {0.02f, -0.072f, -0.04f}, {0.028f, 0.004f, 0.05f}));
+        }),
+        P("RainyDay", 3, "Dog", kWheel, [](J& b) {  // raincoat and umbrella
+            Add(b, Ball("Raincoat", "#ffd23f", {0, -0.028f, 0}, {0.08f, 0.08f, 0.066f}));
+            Add(b, Ball("Hood", "#ffd23f", {0, 0.05f, 0.008f}, {0.1f, 0.07f, 0.09f}));
+            Add(b, Can("Handle", "#555a60", {0.045f, 0.03f, -0.01f}, 0.005f, 0.1f));
+            Add(b, Ball("Umbrella", "#2a7fd4", {0.045f, 0.085f, -0.01f}, {0.1f, 0.035f, 0.1f}));
+        }),
+        P("VirtualReality", 3, "Peach", k3D, [](J& b) {  // a headset pushed up on the forehead
+            Add(b, Part("Headset", RoundBox({0.07f, 0.03f, 0.03f}, 0.006f), Paint("#1f1f1f"), {0, 0.075f, -0.03f}, {-20, 0, 0}));
+            Add(b, Block("Band", "#1f1f1f", {0, 0.07f, 0.005f}, {0.096f, 0.01f, 0.08f}));
+            Add(b, Part("Controller", RoundBox({0.014f, 0.03f, 0.014f}, 0.005f), Paint("#e8e8e8"), {0.045f, -0.035f, -0.025f}));
+        }),
+        P("SummerVacation", 3, "Peach", kCharlie, [](J& b) {  // sunglasses and a swim ring
+            Add(b, Part("SwimRing", Torus(0.042f, 0.012f), Paint("#ff7f2a"), {0, -0.035f, 0}));
+            Add(b, Block("Sunglasses", "#1b1b1b", {0, 0.07f, -0.04f}, {0.06f, 0.012f, 0.004f}, {-20, 0, 0}));
+        }),
+        P("HalfBath", 4, "White", kLewis, [](J& b) {  // in a tub with a towel on the head
+            Add(b, Part("Tub", RoundBox({0.11f, 0.045f, 0.085f}, 0.015f), Paint("#ffffff"), {0, -0.055f, 0}));
+            Add(b, Block("Water", "#7fc8f8", {0, -0.032f, 0}, {0.1f, 0.002f, 0.075f}));
+            Add(b, Ball("Towel", "#ff9ec4", {0, 0.078f, 0.005f}, {0.06f, 0.022f, 0.05f}));
+            Add(b, Ball("Duck", "#ffd23f", {0.035f, -0.025f, -0.03f}, {0.02f, 0.018f, 0.024f}));
+            Add(b, Block("Beak", "#f08a24", {0.035f, -0.025f, -0.044f}, {0.008f, 0.004f, 0.008f}));
+        }),
+        P("DjMixing", 4, "Cat", kZaro, [](J& b) {  // headphones and a turntable
+            Add(b, Part("Headband", Torus(0.048f, 0.005f), Paint("#e8322a"), {0, 0.04f, 0}, {0, 0, 90}));
+            Add(b, Can("Cup_L", "#e8322a", {-0.048f, 0.035f, 0}, 0.028f, 0.012f, {0, 0, 90}));
+            Add(b, Can("Cup_R", "#e8322a", {0.048f, 0.035f, 0}, 0.028f, 0.012f, {0, 0, 90}));
+            Add(b, Block("Deck", "#3a3d44", {0, -0.05f, -0.045f}, {0.09f, 0.02f, 0.04f}));
+            Add(b, Can("Record", "#111111", {-0.018f, -0.038f, -0.045f}, 0.03f, 0.003f));
+            Add(b, Can("Label", "#ffd23f", {-0.018f, -0.036f, -0.045f}, 0.01f, 0.002f));
+        }),
+        P("Loner", 4, "White", kWhoopi, [](J& b) {  // hugging its knees under a little rain cloud
+            Add(b, Ball("Knee_L", "#f7f4ee", {-0.018f, -0.03f, -0.035f}, {0.026f, 0.03f, 0.026f}));
+            Add(b, Ball("Knee_R", "#f7f4ee", {0.018f, -0.03f, -0.035f}, {0.026f, 0.03f, 0.026f}));
+            Add(b, Ball("Cloud", "#8c94a0", {0.035f, 0.11f, 0}, {0.04f, 0.022f, 0.025f}));
+            Add(b, Ball("Cloud_Puff", "#8c94a0", {0.05f, 0.115f, 0}, {0.025f, 0.022f, 0.022f}));
+        }),
+        P("ReturnMatch", 5, "Tan", kSalai, [](J& b) {  // boxing gloves and a headband
+            Add(b, Ball("Glove_L", "#e8322a", {-0.045f, -0.015f, -0.03f}, {0.035f, 0.032f, 0.035f}));
+            Add(b, Ball("Glove_R", "#e8322a", {0.045f, -0.015f, -0.03f}, {0.035f, 0.032f, 0.035f}));
+            Add(b, Part("Headband", Torus(0.046f, 0.005f), Paint("#ffffff"), {0, 0.058f, 0.002f}));
+            Add(b, Block("Shorts", "#2a7fd4", {0, -0.058f, 0}, {0.07f, 0.02f, 0.055f}));
+        }),
+        P("FigureQueen", 5, "Peach", kNana, [](J& b) {  // skating dress, tiara and skates
+            Add(b, Can("Skirt", "#ff7fb0", {0, -0.045f, 0}, 0.09f, 0.025f));
+            Add(b, Part("Tiara", Torus(0.02f, 0.004f), Paint("#ffd23f"), {0, 0.08f, -0.01f}, {-20, 0, 0}));
+            Add(b, Ball("Gem", "#6fd3f7", {0, 0.088f, -0.03f}, {0.01f, 0.012f, 0.006f}));
+            Add(b, Block("Blade_L", "#c9ced6", {-0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
+            Add(b, Block("Blade_R", "#c9ced6", {0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
+        }),
+        P("HermitCrab", 5, "Crab", kHans, [](J& b) {  // a crab in a spiral shell
+            Add(b, Ball("Shell", "#f2e1c2", {0, 0.0f, 0.035f}, {0.09f, 0.1f, 0.07f}));
+            Add(b, Part("Spiral_A", Torus(0.028f, 0.007f), Paint("#c9a66b"), {0, 0.0f, 0.06f}, {90, 0, 0}));
+            Add(b, Part("Spiral_B", Torus(0.014f, 0.006f), Paint("#c9a66b"), {0, 0.0f, 0.068f}, {90, 0, 0}));
+            Add(b, Ball("Claw_L", "#e8322a", {-0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
+            Add(b, Ball("Claw_R", "#e8322a", {0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
+            Add(b, Ball("Eyestalk_L", "#e8322a", {-0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
+            Add(b, Ball("Eyestalk_R", "#e8322a", {0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
+        }),
+        P("DressUp", 5, "Peach", kJackie, [](J& b) {  // a ball gown and a big bow
+            Add(b, Can("Gown", "#b05cd6", {0, -0.05f, 0}, 0.1f, 0.035f));
+            Add(b, Ball("Bow_L", "#ff4f8b", {-0.02f, 0.085f, 0}, {0.03f, 0.02f, 0.012f}));
+            Add(b, Ball("Bow_R", "#ff4f8b", {0.02f, 0.085f, 0}, {0.03f, 0.02f, 0.012f}));
+            Add(b, Ball("Bow_Knot", "#ff4f8b", {0, 0.085f, 0}, {0.012f, 0.012f, 0.012f}));
+        }),
+        P("RoyalGuard", 5, "Tan", kSalai, [](J& b) {  // red tunic, white belt and a tall bearskin
+            Add(b, Ball("Tunic", "#c4281f", {0, -0.028f, 0}, {0.079f, 0.08f, 0.066f}));
+            Add(b, Part("Belt", Torus(0.034f, 0.005f), Paint("#ffffff"), {0, -0.04f, 0}));
+            for (int i = 0; i < 3; ++i) Add(b, Ball("Button_" + std::to_string(i), "#ffd23f", {0, -0.005f - 0.016f * float(i), -0.033f}, {0.008f, 0.008f, 0.004f}));
+            Add(b, Part("Bearskin", Mesh("capsule"), Paint("#111111"), {0, 0.09f, 0.004f}, {}, {0.085f, 0.05f, 0.08f}));
+            Add(b, Block("Chinstrap", "#ffd23f", {0, 0.0f, -0.04f}, {0.06f, 0.004f, 0.004f}));
+            Add(b, Ball("Trousers_L", "#1b1b1b", {-0.02f, -0.06f, -0.005f}, {0.03f, 0.03f, 0.03f}));
+            Add(b, Ball("Trousers_R", "#1b1b1b", {0.02f, -0.06f, -0.005f}, {0.03f, 0.03f, 0.03f}));
+        }),
+    };
+}
+
+// ---- machine 1: kung-fu figures on round stands ----
+
+struct Pose {
+    V3 armL{0, 0, -15}, armR{0, 0, 15}, legL{0, 0, -5}, legR{0, 0, 5};
+};
+
+struct Fighter {
+    std::string suit = "#ffcc1a", stripe = "#1b1b1b", skin = "#f1c79b", hair = "#1b1b1b";
+    bool bald = false, robe = false;
+    float scale = 1;
+};
+
+void FigureBase(J& b, const Fighter& f, const Pose& p) {
+    Add(b, Can("Stand", "#3a3d44", {0, -0.056f, 0}, 0.09f, 0.012f));
+    Add(b, Can("Stand_Rim", "#e0b431", {0, -0.0505f, 0}, 0.092f, 0.002f));
+    J fig = Obj("Figure", {}, {}, {f.scale, f.scale, f.scale});
+    Add(fig, Ball("Head", f.skin, {0, 0.05f, 0}, {0.062f, 0.064f, 0.06f}));
+    if (!f.bald) Add(fig, Ball("Hair", f.hair, {0, 0.064f, 0.006f}, {0.066f, 0.045f, 0.062f}));
+    Add(fig, Part("Torso", RoundBox({0.046f, 0.05f, 0.032f}, 0.01f), Paint(f.suit), {0, 0.0f, 0}));
+    Add(fig, Block("Stripe_L", f.stripe, {-0.0235f, 0.0f, 0}, {0.002f, 0.05f, 0.012f}));
+    Add(fig, Block("Stripe_R", f.stripe, {0.0235f, 0.0f, 0}, {0.002f, 0.05f, 0.012f}));
+    Add(fig, Limb("Arm_L", f.suit, {-0.03f, 0.018f, 0}, p.armL, 0.042f, 0.016f));
+    Add(fig, Limb("Arm_R", f.suit, {0.03f, 0.018f, 0}, p.armR, 0.042f, 0.016f));
+    if (f.robe) {
+        Add(fig, Can("Robe", f.suit, {0, -0.034f, 0}, 0.056f, 0.034f));
+    } else {
+        Add(fig, Limb("Leg_L", f.suit, {-0.012f, -0.024f, 0}, p.legL, 0.028f, 0.018f));
+        Add(fig, Limb("Leg_R", f.suit, {0.012f, -0.024f, 0}, p.legR, 0.028f, 0.018f));
+    }
+    AddChild(b, fig);
+}
+
+const Fighter kBruce;
+const V3 kFigureFace{0, 0.05f, -0.031f};
+
+std::vector<PrizeSpec> FigurePrizes() {
+    auto F = [](const std::string& key, int rank, const std::string& face, Fighter who, Pose pose, Build extra) {
+        V3 fp{0, kFigureFace.y * who.scale, kFigureFace.z * who.scale};
+        return PrizeSpec{key, rank, face, fp, 0.042f * who.scale, [who, pose, extra](J& b) {
+                             FigureBase(b, who, pose);
+                             extra(b);
+                         }};
+    };
+    auto none = [](J&) {};
+    Fighter monk{"#f08a24", "#b3201c", "#e9b98c", "#000000", true, true};
+    Fighter kid = kBruce;
+    kid.scale = 0.82f;
+    Fighter mma{"#1b1b1b", "#e8322a", "#f1c79b", "#1b1b1b"};
+    Fighter ghost{"#2c3e8c", "#e0b431", "#cfe3c8", "#111111", true, true};
+    Fighter lingling{"#d8262c", "#ffd23f", "#ffd9b8", "#1b1b1b"};
+    Fighter strategist{"#f2f2f2", "#2c3e8c", "#f1c79b", "#1b1b1b", false, true};
+    Fighter exorcist{"#ffcc1a", "#b3201c", "#f1c79b", "#1b1b1b", false, true};
+    Fighter buddha{"#e4b33a", "#c99a2a", "#e4b33a", "#e4b33a", true, true};
+    Fighter coat{"#3a3128", "#1b1b1b", "#f1c79b", "#1b1b1b", false, true};
+    return {
+        F("TheSnake", 1, "Fighter", kBruce, {{-80, 0, -10}, {-30, 0, 30}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // a snake coiled at his feet
+            Add(b, Part("Snake", Torus(0.03f, 0.006f), Paint("#3fa63d"), {0, -0.046f, 0}));
+            Add(b, Ball("Snake_Head", "#3fa63d", {0.03f, -0.04f, -0.012f}, {0.016f, 0.012f, 0.02f}));
+        }),
+        F("Splits", 1, "Fighter", kBruce, {{0, 0, -90}, {0, 0, 90}, {0, 0, -88}, {0, 0, 88}}, [](J&) {}),
+        F("DragonKick", 2, "Fighter", kBruce, {{-60, 0, -20}, {-60, 0, 20}, {0, 0, -5}, {0, 0, 110}}, [](J&) {}),
+        F("BalanceMaster", 2, "Fighter", kBruce, {{0, 0, -100}, {0, 0, 100}, {0, 0, 0}, {-100, 0, 0}}, [](J& b) {  // on a training post
+            Add(b, Can("Post", "#8a5a3a", {0, -0.046f, 0}, 0.02f, 0.008f));
+        }),
+        F("CraneStance", 2, "Fighter", kBruce, {{0, 0, -140}, {0, 0, 140}, {0, 0, 0}, {-70, 0, 10}}, [](J&) {}),
+        F("KungFuTraining", 3, "Fighter", kBruce, {{-70, 0, 0}, {-70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
+            Add(b, Can("Dummy", "#a86b3c", {0, 0.0f, -0.045f}, 0.022f, 0.1f));
+            Add(b, Can("Dummy_Arm_L", "#8a5a3a", {-0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, 20}));
+            Add(b, Can("Dummy_Arm_R", "#8a5a3a", {0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, -20}));
+        }),
+        F("TempleMonk", 3, "Monk", monk, {{-90, 0, 20}, {-90, 0, -20}, {}, {}}, [](J& b) {  // prayer beads
+            Add(b, Part("Beads", Torus(0.026f, 0.004f), Paint("#6b3a1e"), {0, 0.012f, -0.008f}, {70, 0, 0}));
+        }),
+        F("Childhood", 3, "Fighter", kid, {{0, 0, -40}, {0, 0, 40}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // with a rattan ball
+            Add(b, Ball("Ball", "#c9a66b", {0.03f, -0.04f, -0.025f}, {0.02f, 0.02f, 0.02f}));
+        }),
+        F("MmaLegend", 4, "Fighter", mma, {{-60, 0, -10}, {-60, 0, 10}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // fingerless gloves
+            Add(b, Ball("Glove_L", "#1b1b1b", {-0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
+            Add(b, Ball("Glove_R", "#1b1b1b", {0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
+        }),
+        F("Nirvana", 4, "Monk", monk, {{-70, 0, 30}, {-70, 0, -30}, {}, {}}, [](J& b) {  // a golden halo
+            Add(b, Part("Halo", Torus(0.028f, 0.003f), PaintAs("Emission", "#ffd23f", 1.0f), {0, 0.055f, 0.035f}, {90, 0, 0}));
+        }),
+        F("NunchuckMaster", 4, "Fighter", kBruce, {{-150, 0, 0}, {0, 0, 40}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // nunchucks
+            Add(b, Can("Stick_A", "#1b1b1b", {-0.03f, 0.075f, -0.01f}, 0.007f, 0.03f));
+            Add(b, Can("Stick_B", "#1b1b1b", {-0.05f, 0.06f, -0.01f}, 0.007f, 0.03f, {0, 0, 60}));
+            Add(b, Can("Chain", "#c9ced6", {-0.04f, 0.088f, -0.01f}, 0.003f, 0.012f, {0, 0, 90}));
+        }),
+        F("ChineseGhost", 5, "Ghost", ghost, {{-90, 0, 0}, {-90, 0, 0}, {}, {}}, [](J& b) {  // official's hat and a talisman
+            Add(b, Can("Hat", "#111111", {0, 0.085f, 0}, 0.06f, 0.02f));
+            Add(b, Ball("Hat_Button", "#d8262c", {0, 0.097f, 0}, {0.012f, 0.012f, 0.012f}));
+            Add(b, Block("Talisman", "#ffd23f", {0, 0.06f, -0.033f}, {0.016f, 0.04f, 0.002f}));
+        }),
+        F("LunchTime", 5, "Fighter", kBruce, {{-80, 0, 25}, {-80, 0, -25}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // noodles and chopsticks
+            Add(b, Ball("Bowl", "#ffffff", {0, 0.005f, -0.045f}, {0.04f, 0.02f, 0.04f}));
+            Add(b, Can("Noodles", "#f5deb3", {0, 0.012f, -0.045f}, 0.034f, 0.004f));
+            Add(b, Can("Chopsticks", "#8a5a3a", {0.012f, 0.035f, -0.045f}, 0.003f, 0.05f, {0, 0, -15}));
+        }),
+        F("Wushu", 5, "Peach", lingling, {{-120, 0, 0}, {0, 0, 60}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // a sword and hair buns
+            Add(b, Block("Sword", "#dfe4ea", {-0.03f, 0.085f, -0.02f}, {0.004f, 0.08f, 0.01f}));
+            Add(b, Block("Hilt", "#e0b431", {-0.03f, 0.045f, -0.02f}, {0.014f, 0.004f, 0.012f}));
+            Add(b, Ball("Bun_L", "#1b1b1b", {-0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
+            Add(b, Ball("Bun_R", "#1b1b1b", {0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
+        }),
+        F("Strategist", 6, "Fighter", strategist, {{-60, 0, 0}, {0, 0, 20}, {}, {}}, [](J& b) {  // a feather fan and a scholar's cap
+            Add(b, Ball("Fan", "#ffffff", {-0.03f, 0.04f, -0.04f}, {0.04f, 0.05f, 0.006f}));
+            Add(b, Block("Cap", "#1b1b1b", {0, 0.088f, 0.004f}, {0.04f, 0.016f, 0.03f}));
+        }),
+        F("ChinessExorcist", 6, "Fighter", exorcist, {{-110, 0, 0}, {0, 0, 30}, {}, {}}, [](J& b) {  // a peach-wood sword
+            Add(b, Block("Sword", "#a86b3c", {-0.03f, 0.07f, -0.025f}, {0.006f, 0.07f, 0.012f}));
+            Add(b, Block("Hat", "#1b1b1b", {0, 0.088f, 0.004f}, {0.05f, 0.014f, 0.05f}));
+        }),
+        F("BuddhaStatue", 7, "Gold", buddha, {{-40, 0, 20}, {-40, 0, -20}, {}, {}}, [](J& b) {  // a round belly, all gold
+            Add(b, Ball("Belly", "#e4b33a", {0, -0.01f, -0.012f}, {0.055f, 0.05f, 0.045f}));
+            Add(b, Ball("Ear_L", "#e4b33a", {-0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
+            Add(b, Ball("Ear_R", "#e4b33a", {0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
+        }),
+        F("BetterTomorrow", 7, "Fighter", coat, {{-80, 0, 10}, {-80, 0, -10}, {}, {}}, [](J& b) {  // trench coat, sunglasses, two pistols
+            Add(b, Block("Sunglasses", "#111111", {0, 0.055f, -0.031f}, {0.046f, 0.01f, 0.004f}));
+            Add(b, Block("Pistol_L", "#2b2b2b", {-0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
+            Add(b, Block("Pistol_R", "#2b2b2b", {0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
+            Add(b, Block("Collar", "#3a3128", {0, 0.03f, 0}, {0.05f, 0.012f, 0.036f}));
+        }),
+    };
+    (void)none;
+}
+
+// ---- machine 2: capsule toys ----
+
+J Toy(const std::string& key, const Build& b) {
+    // Drawn a little larger than built, sitting on the shell's rim behind the clear cap.
+    J toy = Obj("Toy_" + key, {0, -0.012f, 0}, {}, {1.3f, 1.3f, 1.3f});
+    b(toy);
+    return toy;
+}
+
+std::vector<PrizeSpec> CapsulePrizes() {
+    auto C = [](const std::string& key, int rank, const std::string& cap, Build toy) {
+        return PrizeSpec{key, rank, cap, {}, 0, [key, cap, toy](J& b) {
+                             // The coloured lower half of the capsule and the toy inside.
+                             Add(b, Ball("Shell", cap, {0, -0.026f, 0}, {0.108f, 0.06f, 0.108f}));
+                             Add(b, Can("Seam", "#ffffff", {0, 0.002f, 0}, 0.109f, 0.004f));
+                             AddChild(b, Toy(key, toy));
+                         }};
+    };
+    return {
+        C("Macaron", 1, "#ff9ec4", [](J& t) {
+            Add(t, Ball("Top", "#ffb3d1", {0, 0.03f, 0}, {0.05f, 0.018f, 0.05f}));
+            Add(t, Can("Cream", "#fff6dc", {0, 0.019f, 0}, 0.044f, 0.008f));
+            Add(t, Ball("Bottom", "#ffb3d1", {0, 0.009f, 0}, {0.05f, 0.018f, 0.05f}));
+        }),
+        C("CaffeLatte", 1, "#c9a66b", [](J& t) {
+            Add(t, Can("Saucer", "#ffffff", {0, 0.006f, 0}, 0.055f, 0.004f));
+            Add(t, Can("Cup", "#ffffff", {0, 0.022f, 0}, 0.036f, 0.03f));
+            Add(t, Can("Coffee", "#b07f4a", {0, 0.0375f, 0}, 0.032f, 0.002f));
+            Add(t, Part("Handle", Torus(0.009f, 0.003f), Paint("#ffffff"), {0.021f, 0.022f, 0}, {90, 0, 0}));
+        }),
+        C("CakePiece", 1, "#ffd23f", [](J& t) {
+            Add(t, Block("Sponge", "#f5d58a", {0, 0.014f, 0}, {0.04f, 0.012f, 0.035f}, {0, 30, 0}));
+            Add(t, Block("Cream", "#ffffff", {0, 0.024f, 0}, {0.04f, 0.008f, 0.035f}, {0, 30, 0}));
+            Add(t, Block("Sponge_Top", "#f5d58a", {0, 0.033f, 0}, {0.04f, 0.01f, 0.035f}, {0, 30, 0}));
+            Add(t, Ball("Strawberry", "#e8322a", {0, 0.046f, 0}, {0.016f, 0.018f, 0.016f}));
+        }),
+        C("Dumpling", 2, "#7fc8f8", [](J& t) {
+            Add(t, Ball("Dough", "#fbf7ee", {0, 0.02f, 0}, {0.05f, 0.03f, 0.04f}));
+            for (int i = 0; i < 5; ++i)
+                Add(t, Ball("Pleat_" + std::to_string(i), "#f2ecde", {-0.016f + 0.008f * float(i), 0.035f, 0}, {0.008f, 0.01f, 0.006f}));
+        }),
+        C("JewelRing", 2, "#b05cd6", [](J& t) {
+            Add(t, Part("Band", Torus(0.018f, 0.004f), Paint("#e0b431"), {0, 0.025f, 0}, {90, 0, 0}));
+            Add(t, Part("Diamond", Mesh("box"), PaintAs("Transparent", "#9fe8ff", 0.8f), {0, 0.05f, 0}, {45, 0, 45}, {0.016f, 0.016f, 0.016f}));
+        }),
+        C("EggSushi", 2, "#ffffff", [](J& t) {
+            Add(t, Part("Rice", RoundBox({0.05f, 0.018f, 0.026f}, 0.006f), Paint("#fbfbf7"), {0, 0.012f, 0}));
+            Add(t, Part("Egg", RoundBox({0.054f, 0.012f, 0.03f}, 0.003f), Paint("#ffd84a"), {0, 0.027f, 0}));
+            Add(t, Block("Nori", "#1d2b1d", {0, 0.022f, 0}, {0.012f, 0.03f, 0.032f}));
+        }),
+        C("SalmonSushi", 3, "#ff9e6b", [](J& t) {
+            Add(t, Part("Rice", RoundBox({0.05f, 0.018f, 0.026f}, 0.006f), Paint("#fbfbf7"), {0, 0.012f, 0}));
+            Add(t, Part("Salmon", RoundBox({0.056f, 0.01f, 0.03f}, 0.003f), Paint("#ff8a50"), {0, 0.026f, 0}));
+            for (int i = 0; i < 3; ++i) Add(t, Block("Fat_" + std::to_string(i), "#ffe0cc", {-0.015f + 0.015f * float(i), 0.0315f, 0}, {0.003f, 0.001f, 0.03f}, {0, 30, 0}));
+        }),
+        C("Watermelon", 3, "#3cb44b", [](J& t) {  // a striped melon and a red slice
+            Add(t, Ball("Melon", "#2e9e3c", {0, 0.024f, 0.008f}, {0.046f, 0.042f, 0.046f}));
+            for (int i = 0; i < 3; ++i)
+                Add(t, Part("Stripe_" + std::to_string(i), Torus(0.023f, 0.0025f), Paint("#145a22"), {0, 0.024f, 0.008f}, {0, 60.f * float(i), 90}));
+            Add(t, Part("Slice", Mesh("sphere"), Paint("#f2434f"), {0, 0.03f, -0.028f}, {}, {0.044f, 0.03f, 0.008f}));
+            Add(t, Part("Rind", Mesh("sphere"), Paint("#9be07a"), {0, 0.026f, -0.0275f}, {}, {0.048f, 0.034f, 0.006f}));
+            for (int i = 0; i < 3; ++i) Add(t, Ball("Seed_" + std::to_string(i), "#1b1b1b", {-0.01f + 0.01f * float(i), 0.036f, -0.0325f}, {0.004f, 0.005f, 0.002f}));
+        }),
+        C("StarCushion", 3, "#2a7fd4", [](J& t) {
+            for (int i = 0; i < 5; ++i)
+                Add(t, Part("Ray_" + std::to_string(i), RoundBox({0.016f, 0.05f, 0.016f}, 0.006f), Paint("#ffd23f"), {0, 0.03f, 0}, {0, 0, 72.f * float(i)}));
+        }),
+        C("Mushroom", 3, "#e8322a", [](J& t) {
+            Add(t, Can("Stem", "#fbf3e4", {0, 0.016f, 0}, 0.018f, 0.024f));
+            Add(t, Ball("Cap", "#e8322a", {0, 0.034f, 0}, {0.05f, 0.028f, 0.05f}));
+            for (int i = 0; i < 4; ++i)
+                Add(t, Ball("Spot_" + std::to_string(i), "#ffffff", {-0.015f + 0.01f * float(i), 0.044f, (i % 2 ? 0.008f : -0.01f)}, {0.008f, 0.005f, 0.008f}));
+        }),
+        C("CatCushion", 4, "#f08a24", [](J& t) {
+            Add(t, Ball("Head", "#f5a45a", {0, 0.026f, 0}, {0.05f, 0.042f, 0.03f}));
+            Add(t, Block("Ear_L", "#f5a45a", {-0.016f, 0.047f, 0}, {0.014f, 0.014f, 0.01f}, {0, 0, 40}));
+            Add(t, Block("Ear_R", "#f5a45a", {0.016f, 0.047f, 0}, {0.014f, 0.014f, 0.01f}, {0, 0, -40}));
+            Add(t, Ball("Eye_L", "#1b1b1b", {-0.01f, 0.03f, -0.015f}, {0.006f, 0.007f, 0.003f}));
+            Add(t, Ball("Eye_R", "#1b1b1b", {0.01f, 0.03f, -0.015f}, {0.006f, 0.007f, 0.003f}));
+            Add(t, Ball("Nose", "#ff8fa3", {0, 0.022f, -0.015f}, {0.005f, 0.004f, 0.003f}));
+        }),
+        C("Eggplant", 4, "#8e4fc2", [](J& t) {
+            Add(t, Part("Fruit", Mesh("capsule"), Paint("#5b2a86"), {0, 0.024f, 0}, {0, 0, 70}, {0.024f, 0.022f, 0.024f}));
+            Add(t, Ball("Calyx", "#3fa63d", {0.023f, 0.034f, 0}, {0.014f, 0.016f, 0.016f}));
+            Add(t, Can("Stalk", "#3fa63d", {0.031f, 0.038f, 0}, 0.005f, 0.01f, {0, 0, 70}));
+        }),
+        C("Candy", 4, "#ff4f8b", [](J& t) {
+            Add(t, Ball("Sweet", "#ff4f8b", {0, 0.025f, 0}, {0.03f, 0.026f, 0.026f}));
+            Add(t, Block("Wrap_L", "#ffd23f", {-0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, 20}));
+            Add(t, Block("Wrap_R", "#ffd23f", {0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, -20}));
+        }),
+        C("FidgetSpinner", 5, "#1f2026", [](J& t) {
+            for (int i = 0; i < 3; ++i) {
+                float a = 2.094f * float(i);
+                Add(t, Can("Lobe_" + std::to_string(i), "#2a7fd4", {0.016f * std::sin(a), 0.025f, 0.016f * std::cos(a)}, 0.02f, 0.008f));
+                Add(t, Can("Bearing_" + std::to_string(i), "#c9ced6", {0.016f * std::sin(a), 0.0255f, 0.016f * std::cos(a)}, 0.01f, 0.009f));
+            }
+            Add(t, Can("Hub", "#c9ced6", {0, 0.0255f, 0}, 0.014f, 0.01f));
+        }),
+        C("CupNoodle", 5, "#ffffff", [](J& t) {
+            Add(t, Can("Cup", "#fbfbf7", {0, 0.024f, 0}, 0.04f, 0.042f));
+            Add(t, Can("Band", "#e8322a", {0, 0.03f, 0}, 0.041f, 0.012f));
+            Add(t, Can("Lid", "#ffd23f", {0, 0.046f, 0}, 0.044f, 0.003f));
+            Add(t, Block("Fork", "#c9ced6", {0.008f, 0.055f, 0}, {0.003f, 0.02f, 0.003f}, {0, 0, -15}));
+        }),
+        C("Fingerboard", 6, "#3cb44b", [](J& t) {
+            Add(t, Part("Deck", RoundBox({0.07f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0, 0.022f, 0}, {0, 0, 8}));
+            Add(t, Block("Graphic", "#ffd23f", {0, 0.0243f, 0}, {0.04f, 0.001f, 0.012f}, {0, 0, 8}));
+            for (int i = 0; i < 4; ++i)
+                Add(t, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.022f : -0.022f, 0.015f + (i % 2 ? 0.003f : -0.003f), i / 2 ? 0.008f : -0.008f}, 0.007f,
+                           0.004f, {90, 0, 0}));
+        }),
+        C("HotDog", 6, "#ffd84a", [](J& t) {
+            Add(t, Part("Bun", Mesh("capsule"), Paint("#e0a455"), {0, 0.02f, 0}, {0, 0, 90}, {0.026f, 0.03f, 0.03f}));
+            Add(t, Part("Sausage", Mesh("capsule"), Paint("#b5412a"), {0, 0.031f, 0}, {0, 0, 90}, {0.016f, 0.036f, 0.016f}));
+            Add(t, Block("Mustard", "#ffd23f", {0, 0.04f, 0}, {0.05f, 0.003f, 0.004f}));
+        }),
+        C("Pudding", 7, "#c9a66b", [](J& t) {
+            Add(t, Can("Plate", "#ffffff", {0, 0.006f, 0}, 0.056f, 0.004f));
+            Add(t, Part("Custard", Mesh("cylinder"), Paint("#ffd98a"), {0, 0.022f, 0}, {}, {0.04f, 0.015f, 0.04f}));
+            Add(t, Can("Caramel", "#8a4a1a", {0, 0.038f, 0}, 0.036f, 0.004f));
+            Add(t, Ball("Cherry", "#d8262c", {0, 0.046f, 0}, {0.012f, 0.012f, 0.012f}));
+        }),
+    };
+}
+
+// Collider sets shared by a machine's prizes; the root's sphere is the core that the
+// claw's grab sensor looks for.
+struct Archetype {
+    std::string path;
+    float mass, drag, angularDrag, coreRadius;
+};
+
+Archetype WriteArchetype(int machine) {
+    J c = Obj("Collider");
+    c["tag"] = "PrizeBody";
+    Archetype a;
+    if (machine == 0) {
+        AddComponent(c, BoxCol({0.076f, 0.07f, 0.062f}, {0, -0.03f, 0}, 0.9f));
+        AddComponent(c, SphereCol(0.044f, {0, 0.034f, 0}, 0.9f));
+        a = {"Prefabs/Prizes/Parts/Collider_Plush", 0.12f, 0.1f, 0.6f, 0.034f};
+    } else if (machine == 1) {
+        AddComponent(c, BoxCol({0.088f, 0.014f, 0.088f}, {0, -0.055f, 0}, 0.8f));
+        AddComponent(c, BoxCol({0.056f, 0.07f, 0.044f}, {0, -0.012f, 0}, 0.8f));
+        AddComponent(c, SphereCol(0.032f, {0, 0.05f, 0}, 0.8f));
+        a = {"Prefabs/Prizes/Parts/Collider_Figure", 0.14f, 0.1f, 0.6f, 0.028f};
+    } else {
+        AddComponent(c, SphereCol(0.055f, {}, 0.5f));
+        a = {"Prefabs/Prizes/Parts/Collider_Capsule", 0.09f, 0.1f, 1.5f, 0.048f};
+    }
+    Write(a.path, c);
+    return a;
+}
+
+}  // namespace
+
+std::vector<PrizeEntry> WritePrizes(int machine) {
+    const std::string dir = "Prefabs/Prizes/M" + std::to_string(machine) + "/";
+    const Archetype arch = WriteArchetype(machine);
+    std::vector<PrizeSpec> specs = machine == 0 ? PlushPrizes() : machine == 1 ? FigurePrizes() : CapsulePrizes();
+    // Starting unlocks: the first three of each machine (the game adds its fixed ones).
+    std::vector<PrizeEntry> entries;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const PrizeSpec& s = specs[i];
+        J body = Obj("Body");
+        s.build(body);
+        const std::string bodyPath = dir + s.key + "_Body";
+        Write(bodyPath, body);
+
+        J third;
+        if (machine == 2) {
+            third = Part("Cap", Mesh("sphere"), PaintAs("Transparent", "#e8f4ff", 0.35f), {0, 0.0f, 0}, {}, {0.112f, 0.112f, 0.112f});
+        } else {
+            third = Part("Face", Mesh("quad"), "materials/Faces/" + s.face, s.facePos, {}, {s.faceSize, s.faceSize, 1});
+        }
+
+        J prize = Obj("Prize_" + s.key);
+        prize["tag"] = "PrizeCore";
+        AddComponent(prize, Body(arch.mass, arch.drag, arch.angularDrag));
+        AddComponent(prize, SphereCol(arch.coreRadius, {}, 0.6f));
+        AddChild(prize, Use(arch.path));
+        AddChild(prize, Use(bodyPath));
+        AddChild(prize, third);
+        const std::string path = dir + "Prize_" + s.key;
+        Write(path, prize);
+
+        J preview = Obj("Preview_" + s.key);
+        AddChild(preview, Use(bodyPath));
+        AddChild(preview, third);
+        const std::string previewPath = dir + "Preview_" + s.key;
+        Write(previewPath, preview);
+
+        PrizeEntry e;
+        e.templatePath = path;
+        e.previewPath = previewPath;
+        e.rank = s.rank;
+        e.unlock = i < 3;
+        e.price = 100 + 120 * (s.rank - 1) + 10 * int(i);
+        e.weight = 1.2f - 0.12f * float(s.rank);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+}  // namespace Cabinetgen
