@@ -302,11 +302,46 @@ struct DecodeFailure {
     DecodeError error;
 };
 
+// Where a value sits in the state. Spelled out only for an error, so reading builds no text.
+struct Path {
+    static constexpr size_t kNoIndex = ~size_t{0};
+    const Path* parent = nullptr;
+    std::string_view name;      // a member of the parent (or the root's own name)
+    size_t index = kNoIndex;    // or an item of the parent
+
+    std::string Text() const {
+        std::string s = parent ? parent->Text() : std::string();
+        if (index != kNoIndex) {
+            s += "[" + std::to_string(index) + "]";
+        } else {
+            if (parent) {
+                s += ".";
+            }
+            s += name;
+        }
+        return s;
+    }
+};
+
 struct Obj {
     const ClassObject* object;
     uint32_t offset;
-    std::string path;
+    const Path* path;
+    size_t next = 0;  // members are usually looked up in their stream order
 };
+
+bool IsListOf(std::string_view name, std::string_view itemType) {
+    // "System.Collections.Generic.List`1[[<item>," followed by the item's library
+    if (!StartsWith(name, SaveTypes::kListPrefix)) {
+        return false;
+    }
+    name.remove_prefix(SaveTypes::kListPrefix.size());
+    if (!StartsWith(name, "[[")) {
+        return false;
+    }
+    name.remove_prefix(2);
+    return StartsWith(name, itemType) && name.size() > itemType.size() && name[itemType.size()] == ',';
+}
 
 class Decoder {
 public:
@@ -314,7 +349,8 @@ public:
 
     User Run() {
         const Nrbf::Node& root = g_.At(g_.root);
-        Obj u = Class(Value::Ref(g_.root), SaveTypes::kUser, "User", root.offset);
+        const Path rootPath{nullptr, "User"};
+        Obj u = Class(Value::Ref(g_.root), SaveTypes::kUser, rootPath, root.offset);
         User user;
         user.score = Int(u, "score");
         user.challengeScore = Int(u, "challengeScore");
@@ -322,9 +358,9 @@ public:
         user.coin = Int(u, "coin");
         user.currMachineId = Int(u, "currMachineId");
         user.myMachineData = List<SaveMachineData>(u, "myMachineData", SaveTypes::kSaveMachineData,
-                                                   [&](const Value& v, const std::string& list, size_t i) {
-                                                       return Machine(Class(v, SaveTypes::kSaveMachineData,
-                                                                            ItemPath(list, i), v.offset));
+                                                   [&](const Value& v, const Path& list, size_t i) {
+                                                       const Path item{&list, {}, i};
+                                                       return Machine(Class(v, SaveTypes::kSaveMachineData, item, v.offset));
                                                    });
         user.totalUseCoin = Int(u, "totalUseCoin");
         user.totalGetPrize = Int(u, "totalGetPrize");
@@ -361,47 +397,50 @@ private:
         return "?";
     }
 
-    // Paths are only spelled out where they are needed, not per item read.
-    static std::string ItemPath(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
-
-    Obj Class(const Value& v, std::string_view name, const std::string& path, uint32_t offset) {
+    Obj Class(const Value& v, std::string_view name, const Path& path, uint32_t offset) {
         const ClassObject* c = v.IsObject() ? g_.At(v.Node()).AsClass() : nullptr;
         if (!c || c->layout->name != name) {
             Fail(v.IsObject() ? g_.At(v.Node()).offset : offset,
-                 path + ": expected " + std::string(name) + ", found " + Found(g_, v));
+                 path.Text() + ": expected " + std::string(name) + ", found " + Found(g_, v));
         }
-        return {c, g_.At(v.Node()).offset, path};
+        return {c, g_.At(v.Node()).offset, &path};
     }
 
-    const Value& Member(const Obj& o, std::string_view name) {
+    const Value& Member(Obj& o, std::string_view name) {
+        const std::vector<std::string>& names = o.object->layout->memberNames;
+        const std::vector<Value>& members = o.object->members;
+        if (o.next < names.size() && o.next < members.size() && names[o.next] == name) {
+            return members[o.next++];
+        }
         const Value* v = o.object->Find(name);
         if (!v) {
-            Fail(o.offset, o.path + ": member '" + std::string(name) + "' is missing");
+            Fail(o.offset, o.path->Text() + ": member '" + std::string(name) + "' is missing");
         }
+        o.next = static_cast<size_t>(v - members.data()) + 1;
         return *v;
     }
 
-    const Value& Typed(const Obj& o, std::string_view name, PrimitiveType type) {
+    const Value& Typed(Obj& o, std::string_view name, PrimitiveType type) {
         const Value& v = Member(o, name);
         if (!v.IsPrimitive(type)) {
-            Fail(v.offset, o.path + "." + std::string(name) + ": expected " + std::string(Nrbf::PrimitiveName(type)) +
+            Fail(v.offset, Path{o.path, name}.Text() + ": expected " + std::string(Nrbf::PrimitiveName(type)) +
                                ", found " + Found(g_, v));
         }
         return v;
     }
 
-    int32_t Int(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Int32).AsInt32(); }
-    bool Bool(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Boolean).AsBool(); }
-    float Single(const Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Single).AsSingle(); }
+    int32_t Int(Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Int32).AsInt32(); }
+    bool Bool(Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Boolean).AsBool(); }
+    float Single(Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Single).AsSingle(); }
 
-    std::string Text(const Obj& o, std::string_view name) {
+    std::string Text(Obj& o, std::string_view name) {
         const Value& v = Member(o, name);
         if (v.IsNull()) {
             return {};
         }
         const Nrbf::StringObject* s = v.IsObject() ? g_.At(v.Node()).AsString() : nullptr;
         if (!s) {
-            Fail(v.offset, o.path + "." + std::string(name) + ": expected String, found " + Found(g_, v));
+            Fail(v.offset, Path{o.path, name}.Text() + ": expected String, found " + Found(g_, v));
         }
         return s->value;
     }
@@ -414,34 +453,33 @@ private:
         budget_ -= items;
     }
 
-    const Nrbf::ArrayObject& Array(const Value& v, const std::string& path) {
+    const Nrbf::ArrayObject& Array(const Value& v, const Path& path) {
         const Nrbf::ArrayObject* a = v.IsObject() ? g_.At(v.Node()).AsArray() : nullptr;
         if (!a || a->lengths.size() != 1) {
-            Fail(v.offset, path + ": expected a one-rank array, found " + Found(g_, v));
+            Fail(v.offset, path.Text() + ": expected a one-rank array, found " + Found(g_, v));
         }
         return *a;
     }
 
     template <class T, class Item>
-    std::vector<T> List(const Obj& o, std::string_view name, std::string_view itemType, Item item) {
+    std::vector<T> List(Obj& o, std::string_view name, std::string_view itemType, Item item) {
         const Value& v = Member(o, name);
-        std::string path = o.path + "." + std::string(name);
+        const Path path{o.path, name};
         std::vector<T> out;
         if (v.IsNull()) {
             return out;  // a missing list reads as an empty one
         }
-        std::string prefix = std::string(SaveTypes::kListPrefix) + "[[" + std::string(itemType) + ",";
         const ClassObject* c = v.IsObject() ? g_.At(v.Node()).AsClass() : nullptr;
-        if (!c || c->layout->name.compare(0, prefix.size(), prefix) != 0) {
-            Fail(v.offset, path + ": expected a list of " + std::string(itemType) + ", found " + Found(g_, v));
+        if (!c || !IsListOf(c->layout->name, itemType)) {
+            Fail(v.offset, path.Text() + ": expected a list of " + std::string(itemType) + ", found " + Found(g_, v));
         }
-        Obj list{c, g_.At(v.Node()).offset, path};
+        Obj list{c, g_.At(v.Node()).offset, &path};
         const Value& itemsValue = Member(list, "_items");
         int32_t size = Int(list, "_size");
-        const Nrbf::ArrayObject& items = Array(itemsValue, path + "._items");
+        const Nrbf::ArrayObject& items = Array(itemsValue, Path{&path, "_items"});
         if (size < 0 || static_cast<size_t>(size) > items.items.size()) {
-            Fail(Member(list, "_size").offset, path + "._size: " + std::to_string(size) + " is outside 0.." +
-                                                   std::to_string(items.items.size()));
+            Fail(Member(list, "_size").offset, Path{&path, "_size"}.Text() + ": " + std::to_string(size) +
+                                                   " is outside 0.." + std::to_string(items.items.size()));
         }
         Spend(static_cast<size_t>(size), list.offset);
         out.reserve(static_cast<size_t>(size));
@@ -451,16 +489,16 @@ private:
         return out;
     }
 
-    std::vector<bool> Bools(const Obj& o, std::string_view name) {
-        return List<bool>(o, name, SaveTypes::kBoolean, [&](const Value& v, const std::string& list, size_t i) {
+    std::vector<bool> Bools(Obj& o, std::string_view name) {
+        return List<bool>(o, name, SaveTypes::kBoolean, [&](const Value& v, const Path& list, size_t i) {
             if (!v.IsPrimitive(PrimitiveType::Boolean)) {
-                Fail(v.offset, ItemPath(list, i) + ": expected Boolean, found " + Found(g_, v));
+                Fail(v.offset, Path{&list, {}, i}.Text() + ": expected Boolean, found " + Found(g_, v));
             }
             return v.AsBool();
         });
     }
 
-    SaveMachineData Machine(const Obj& o) {
+    SaveMachineData Machine(Obj o) {
         SaveMachineData m;
         m.initMission = Bool(o, "initMission");
         m.unLock = Bool(o, "unLock");
@@ -478,36 +516,50 @@ private:
         m.collection = Bools(o, "collection");
         m.newCollection = Bools(o, "newCollection");
         m.collectionCount = List<int32_t>(o, "collectionCount", SaveTypes::kInt32,
-                                          [&](const Value& v, const std::string& list, size_t i) {
+                                          [&](const Value& v, const Path& list, size_t i) {
                                               if (!v.IsPrimitive(PrimitiveType::Int32)) {
-                                                  Fail(v.offset, ItemPath(list, i) + ": expected Int32, found " + Found(g_, v));
+                                                  Fail(v.offset, Path{&list, {}, i}.Text() + ": expected Int32, found " +
+                                                                     Found(g_, v));
                                               }
                                               return v.AsInt32();
                                           });
         const Value& missions = Member(o, "currentMission");
         if (!missions.IsNull()) {
-            std::string path = o.path + ".currentMission";
+            const Path path{o.path, "currentMission"};
             const Nrbf::ArrayObject& a = Array(missions, path);
             Spend(a.items.size(), missions.offset);
+            m.currentMission.reserve(a.items.size());
             for (size_t i = 0; i < a.items.size(); ++i) {
-                std::string itemPath = path + "[" + std::to_string(i) + "]";
+                const Path itemPath{&path, {}, i};
                 Obj mo = Class(a.items[i], SaveTypes::kMissionInfo, itemPath, a.items[i].offset);
-                m.currentMission.push_back({Int(mo, "prizeIndex"), Int(mo, "count"), Int(mo, "countMax"), Bool(mo, "complete")});
+                MissionInfo mi;
+                mi.prizeIndex = Int(mo, "prizeIndex");
+                mi.count = Int(mo, "count");
+                mi.countMax = Int(mo, "countMax");
+                mi.complete = Bool(mo, "complete");
+                m.currentMission.push_back(mi);
             }
         }
         m.currentPrize = List<CurrentPrizeInfo>(
-            o, "currentPrize", SaveTypes::kCurrentPrizeInfo, [&](const Value& v, const std::string& list, size_t i) {
-                std::string path = ItemPath(list, i);
+            o, "currentPrize", SaveTypes::kCurrentPrizeInfo, [&](const Value& v, const Path& list, size_t i) {
+                const Path path{&list, {}, i};
                 Obj p = Class(v, SaveTypes::kCurrentPrizeInfo, path, v.offset);
                 CurrentPrizeInfo info;
                 info.index = Int(p, "index");
                 info.missionId = Int(p, "missionId");
                 const Value& r = Member(p, "rotation");
-                Obj ro = Class(r, SaveTypes::kQuaternionSerializer, path + ".rotation", r.offset);
-                info.rotation = {Single(ro, "x"), Single(ro, "y"), Single(ro, "z"), Single(ro, "w")};
+                const Path rotation{&path, "rotation"};
+                Obj ro = Class(r, SaveTypes::kQuaternionSerializer, rotation, r.offset);
+                info.rotation.x = Single(ro, "x");
+                info.rotation.y = Single(ro, "y");
+                info.rotation.z = Single(ro, "z");
+                info.rotation.w = Single(ro, "w");
                 const Value& pos = Member(p, "position");
-                Obj po = Class(pos, SaveTypes::kVector3Serializer, path + ".position", pos.offset);
-                info.position = {Single(po, "x"), Single(po, "y"), Single(po, "z")};
+                const Path position{&path, "position"};
+                Obj po = Class(pos, SaveTypes::kVector3Serializer, position, pos.offset);
+                info.position.x = Single(po, "x");
+                info.position.y = Single(po, "y");
+                info.position.z = Single(po, "z");
                 return info;
             });
         return m;

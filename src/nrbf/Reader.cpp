@@ -15,6 +15,77 @@ struct Failure {
     DecodeError error;
 };
 
+// Object ids to nodes: open addressing, as a stream has one entry per object. Id 0 is
+// never defined, so it marks a free slot.
+class IdMap {
+public:
+    void Reserve(size_t n) {
+        size_t capacity = 16;
+        while (capacity < n * 2) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        size_ = 0;
+    }
+
+    // False when the id is already there.
+    bool Insert(int32_t id, NodeIndex node) {
+        if ((size_ + 1) * 2 > slots_.size()) {
+            Grow();
+        }
+        for (size_t i = Hash(id) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i].id == 0) {
+                slots_[i] = {id, node};
+                ++size_;
+                return true;
+            }
+            if (slots_[i].id == id) {
+                return false;
+            }
+        }
+    }
+
+    const NodeIndex* Find(int32_t id) const {
+        if (id == 0 || slots_.empty()) {
+            return nullptr;
+        }
+        for (size_t i = Hash(id) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i].id == id) {
+                return &slots_[i].node;
+            }
+            if (slots_[i].id == 0) {
+                return nullptr;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        int32_t id = 0;
+        NodeIndex node = 0;
+    };
+
+    static size_t Hash(int32_t id) {
+        uint32_t h = static_cast<uint32_t>(id) * 2654435761u;
+        return h ^ (h >> 16);
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        Reserve(old.size());  // doubles: capacity reaches twice the old slot count
+        for (const Slot& s : old) {
+            if (s.id != 0) {
+                Insert(s.id, s.node);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t size_ = 0;
+};
+
 class Parser {
 public:
     Parser(std::span<const uint8_t> in, const ReaderOptions& options)
@@ -27,7 +98,7 @@ public:
     Graph Run() {
         // Records take a dozen bytes or more; this saves most regrowth.
         graph_.nodes.reserve(in_.size() / 12 + 1);
-        ids_.reserve(in_.size() / 12 + 1);
+        ids_.Reserve(in_.size() / 12 + 1);
         ReadHeader();
         for (;;) {
             size_t start = pos_;
@@ -46,11 +117,11 @@ public:
         }
         ResolveReferences();
         CheckTypes();
-        auto root = ids_.find(rootId_);
-        if (root == ids_.end()) {
+        const NodeIndex* root = ids_.Find(rootId_);
+        if (!root) {
             Fail(0, "the root object " + std::to_string(rootId_) + " is not in the stream");
         }
-        graph_.root = root->second;
+        graph_.root = *root;
         return std::move(graph_);
     }
 
@@ -76,10 +147,14 @@ private:
     size_t Left() const { return in_.size() - pos_; }
 
     void Need(size_t n, const char* what) const {
-        if (n > Left()) {
-            Fail(pos_, std::string("stream ends inside ") + what + " (" + std::to_string(n) +
-                           " bytes needed, " + std::to_string(Left()) + " left)");
+        if (n > Left()) [[unlikely]] {
+            Truncated(n, what);
         }
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void Truncated(size_t n, const char* what) const {
+        Fail(pos_, std::string("stream ends inside ") + what + " (" + std::to_string(n) +
+                       " bytes needed, " + std::to_string(Left()) + " left)");
     }
 
     template <class T>
@@ -229,7 +304,7 @@ private:
         node.streamId = id;
         node.offset = static_cast<uint32_t>(start);
         NodeIndex index = graph_.Add(std::move(node));
-        if (!ids_.emplace(id, index).second) {
+        if (!ids_.Insert(id, index)) {
             Fail(start, "object id " + std::to_string(id) + " is defined twice");
         }
         return index;
@@ -347,14 +422,16 @@ private:
             layouts_[id] = layout;
         }
 
+        const ClassLayout& shape = *layout;
         Node node;
-        node.data = ClassObject{layout, {}, nested};
+        node.data = ClassObject{std::move(layout), {}, nested};
         NodeIndex index = NewNode(id, start, std::move(node));
         std::vector<Value> members;
-        members.reserve(layout->memberNames.size());
-        for (uint32_t i = 0; i < layout->memberNames.size(); ++i) {
-            if (layout->memberTypes.size() == layout->memberNames.size()) {
-                members.push_back(Slot(layout->memberTypes[i], index, i, nullptr));
+        members.reserve(shape.memberNames.size());
+        const bool typed = shape.memberTypes.size() == shape.memberNames.size();
+        for (uint32_t i = 0; i < shape.memberNames.size(); ++i) {
+            if (typed) {
+                members.push_back(Slot(shape.memberTypes[i], index, i, nullptr));
             } else {
                 members.push_back(RecordValue(index, i, nullptr));
             }
@@ -431,7 +508,7 @@ private:
         }
 
         Node node;
-        node.data = ArrayObject{};
+        node.data = StringObject{};  // stands in until the items are read; the cheapest to make
         NodeIndex index = NewNode(id, start, std::move(node));
         array.items.reserve(std::min<size_t>(count, Left() + 1));
         while (array.items.size() < count) {
@@ -446,7 +523,7 @@ private:
                 array.items.resize(array.items.size() + nulls - 1);
             }
         }
-        *graph_.nodes[index].AsArray() = std::move(array);
+        graph_.nodes[index].data = std::move(array);
         --depth_;
         return index;
     }
@@ -522,19 +599,19 @@ private:
 
     void ResolveReferences() {
         for (const PendingRef& r : refs_) {
-            auto it = ids_.find(r.id);
-            if (it == ids_.end()) {
+            const NodeIndex* found = ids_.Find(r.id);
+            if (!found) {
                 Fail(r.offset, "reference to object " + std::to_string(r.id) +
                                    ", which the stream does not define");
             }
-            const ClassObject* target = graph_.nodes[it->second].AsClass();
+            const ClassObject* target = graph_.nodes[*found].AsClass();
             if (target && target->valueType) {
                 // A value written inline belongs to its holder; sharing it could make a
                 // value contain itself.
                 Fail(r.offset, "reference to object " + std::to_string(r.id) +
                                    ", a value written inline, which cannot be shared");
             }
-            SlotOf(r.holder, r.slot).bits = it->second;
+            SlotOf(r.holder, r.slot).bits = *found;
         }
     }
 
@@ -606,7 +683,7 @@ private:
     size_t itemsUsed_ = 0;
     int32_t rootId_ = 0;
     Graph graph_;
-    std::unordered_map<int32_t, NodeIndex> ids_;
+    IdMap ids_;
     std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
     std::unordered_map<int32_t, std::string> libraries_;
     std::vector<PendingRef> refs_;

@@ -3,7 +3,8 @@
 #include <bit>
 #include <cstring>
 #include <vector>
-#include <deque>
+#include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -18,7 +19,11 @@ struct Failure {
 
 class Emitter {
 public:
-    explicit Emitter(const Graph& graph) : g_(graph) { out_.reserve(4096); }
+    explicit Emitter(const Graph& graph) : g_(graph), ids_(graph.nodes.size(), 0) {
+        // Most records take a few dozen bytes; this saves most regrowth.
+        out_.resize(4096 + graph.nodes.size() * 32);
+        queue_.reserve(graph.nodes.size());
+    }
 
     std::vector<uint8_t> Run() {
         CheckNode(g_.root);
@@ -31,15 +36,15 @@ public:
         I32(1);
         I32(0);
         queue_.push_back({g_.root, true});
-        while (!queue_.empty()) {
-            Queued next = queue_.front();
-            queue_.pop_front();
+        for (size_t head = 0; head < queue_.size(); ++head) {
+            Queued next = queue_[head];
             if (next.bare) {
                 LibraryId(LibraryOf(next.node));
             }
-            WriteTopLevel(next.node, ids_.at(next.node));
+            WriteTopLevel(next.node, ids_[next.node]);
         }
         U8(RecordType::MessageEnd);
+        out_.resize(used_);
         return std::move(out_);
     }
 
@@ -65,14 +70,20 @@ private:
         }
     }
 
-    // --- bytes
-    void U8(uint8_t b) { out_.push_back(b); }
-    void U8(RecordType t) { out_.push_back(static_cast<uint8_t>(t)); }
+    // --- bytes: out_ is kept larger than what is written (used_), so appending is a copy
+    uint8_t* Grow(size_t n) {
+        if (n > out_.size() - used_) [[unlikely]] {
+            out_.resize(std::max(out_.size() * 2, used_ + n));
+        }
+        uint8_t* at = out_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void U8(uint8_t b) { *Grow(1) = b; }
+    void U8(RecordType t) { U8(static_cast<uint8_t>(t)); }
     template <class T>
     void Raw(T v) {
-        size_t at = out_.size();
-        out_.resize(at + sizeof(T));
-        std::memcpy(out_.data() + at, &v, sizeof(T));
+        std::memcpy(Grow(sizeof(T)), &v, sizeof(T));
     }
     void I32(int32_t v) { Raw(v); }
     void Text(const std::string& s) {
@@ -82,7 +93,9 @@ private:
             n >>= 7;
         }
         U8(static_cast<uint8_t>(n));
-        out_.insert(out_.end(), s.begin(), s.end());
+        if (!s.empty()) {
+            std::memcpy(Grow(s.size()), s.data(), s.size());
+        }
     }
     void Utf8(char32_t c) {
         if (c < 0x80) {
@@ -107,13 +120,15 @@ private:
         case PrimitiveType::Decimal: Text(v.decimal); return;
         default: break;
         }
-        int size = PrimitiveSize(v.type);
-        if (size == 0) {
-            Fail("a value of type " + std::string(PrimitiveName(v.type)) + " cannot be written");
+        // little-endian host: the low bytes of bits are the value
+        switch (PrimitiveSize(v.type)) {
+        case 1: U8(static_cast<uint8_t>(v.bits)); return;
+        case 2: Raw(static_cast<uint16_t>(v.bits)); return;
+        case 4: Raw(static_cast<uint32_t>(v.bits)); return;
+        case 8: Raw(v.bits); return;
+        default: break;
         }
-        size_t at = out_.size();
-        out_.resize(at + static_cast<size_t>(size));
-        std::memcpy(out_.data() + at, &v.bits, static_cast<size_t>(size));  // little-endian host
+        Fail("a value of type " + std::string(PrimitiveName(v.type)) + " cannot be written");
     }
 
     // --- the formatter's id counting: every lookup of a reference object advances the
@@ -129,11 +144,14 @@ private:
             return -(currentId_++);
         }
         int32_t fresh = currentId_++;
-        auto [it, inserted] = ids_.try_emplace(node, fresh);
-        isNew = inserted;
+        int32_t& id = ids_[node];  // ids start at 1: 0 is "none yet"
+        isNew = id == 0;
+        if (isNew) {
+            id = fresh;
+        }
         previous_ = node;
-        previousId_ = it->second;
-        return it->second;
+        previousId_ = id;
+        return id;
     }
 
     const std::string& LibraryOf(NodeIndex node) const {
@@ -153,18 +171,32 @@ private:
         if (name.empty()) {
             return 0;
         }
+        // Every class and type names its library in its own text: remembering the texts
+        // already looked up saves hashing the long names again and again.
+        for (const KnownLibrary& k : knownLibraries_) {
+            if (k.name == &name) {
+                return k.id;
+            }
+        }
         auto it = libraries_.find(name);
         if (it != libraries_.end()) {
+            Remember(&name, it->second);
             return it->second;
         }
         FlushNulls();
         int32_t id = currentId_++;
         previous_ = kNoNode;  // the lookup went through a fresh text object
         libraries_.emplace(name, id);
+        Remember(&name, id);
         U8(RecordType::BinaryLibrary);
         I32(id);
         Text(name);
         return id;
+    }
+
+    void Remember(const std::string* name, int32_t id) {
+        knownLibraries_[nextKnown_] = {name, id};
+        nextKnown_ = (nextKnown_ + 1) % knownLibraries_.size();
     }
 
     void FlushNulls() {
@@ -270,8 +302,15 @@ private:
         int32_t libraryId = LibraryId(layout.library);
 
         FlushNulls();
-        auto meta = metadata_.find(layout.name);
-        if (meta != metadata_.end() && (meta->second.layout == &layout || *meta->second.layout == layout)) {
+        // A layout once matched to written metadata always matches it again.
+        auto seen = layoutMetadata_.find(&layout);
+        if (seen != layoutMetadata_.end()) {
+            U8(RecordType::ClassWithId);
+            I32(id);
+            I32(seen->second);
+        } else if (auto meta = metadata_.find(layout.name);
+                   meta != metadata_.end() && (meta->second.layout == &layout || *meta->second.layout == layout)) {
+            layoutMetadata_.emplace(&layout, meta->second.id);
             U8(RecordType::ClassWithId);
             I32(id);
             I32(meta->second.id);
@@ -299,8 +338,8 @@ private:
             if (!system) {
                 I32(libraryId);
             }
-            if (meta == metadata_.end()) {
-                metadata_.emplace(layout.name, Metadata{id, &layout});
+            if (metadata_.emplace(layout.name, Metadata{id, &layout}).second) {
+                layoutMetadata_.emplace(&layout, id);
             }
         }
 
@@ -461,10 +500,18 @@ private:
 
     const Graph& g_;
     std::vector<uint8_t> out_;
-    std::deque<Queued> queue_;
-    std::unordered_map<NodeIndex, int32_t> ids_;
+    size_t used_ = 0;
+    std::vector<Queued> queue_;  // written front to back; nothing is taken out
+    std::vector<int32_t> ids_;   // per node, 0 until it has one
     std::unordered_map<std::string, int32_t> libraries_;
     std::unordered_map<std::string, Metadata> metadata_;
+    std::unordered_map<const ClassLayout*, int32_t> layoutMetadata_;
+    struct KnownLibrary {
+        const std::string* name = nullptr;
+        int32_t id = 0;
+    };
+    std::array<KnownLibrary, 8> knownLibraries_{};
+    size_t nextKnown_ = 0;
     std::vector<NodeIndex> inlineStack_;  // value types being written, outermost first
     int32_t currentId_ = 1;
     NodeIndex previous_ = kNoNode;

@@ -100,7 +100,7 @@ class Cabinet {
 public:
     // machine: cabinet number; claw: the claw to hang; missions: the three prize kinds.
     Cabinet(int machine, int claw, uint32_t seed, std::array<int, 3> missions = {0, 1, 2})
-        : engine_(Options()), machineNumber_(machine), player_(seed * 7919u + 17u) {
+        : engine_(Options()), player_(seed * 7919u + 17u) {
         Log::SetQuiet(true);
         RegisterTypesOnce();
         Time::SetFixedDeltaTime(1.0f / 50.0f);
@@ -111,7 +111,8 @@ public:
         gm_->physicsRate = 50;
         gm_->physicsQuality = 1;
         gmObject->SetActive(true);
-        hud_ = GameObject::Create("MissionHud")->AddComponent<MissionHud>();
+        // The basket trigger hands won prizes to the mission HUD, which takes them out.
+        GameObject::Create("MissionHud")->AddComponent<MissionHud>();
 
         const GameObject& tpl = engine_.resources().RequireTemplate("Prefabs/Machines/ClawMachine_" + std::to_string(machine));
         GameObject* container = GameObject::Create("ClawMachineContaner");
@@ -312,10 +313,8 @@ private:
     }
 
     Engine engine_;
-    int machineNumber_;
     std::mt19937 player_;
     GameManager* gm_ = nullptr;
-    MissionHud* hud_ = nullptr;
     ClawMachine* machine_ = nullptr;
     Claw* claw_ = nullptr;
     CabinetVolume volume_;

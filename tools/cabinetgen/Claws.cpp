@@ -73,7 +73,7 @@ std::vector<ClawSpec> Specs(int machine) {
     switch (machine) {
     case 0:
         return {
-            {"Silver", Style::Plain, 3, 0.055f, std3, 0.04f, 0.36f, 140, 32, 0.8f, 1, 0.15f, 0, "#c9ced6", "#d9dde3", "#aeb4bd"},
+            {"Silver", Style::Plain, 3, 0.055f, std3, 0.04f, 0.45f, 140, 32, 1.0f, 1, 0.15f, 0, "#c9ced6", "#d9dde3", "#aeb4bd"},
             {"Cartoon", Style::Cartoon, 3, 0.055f, std3, 0.04f, 0.32f, 140, 32, 0.9f, 1, 0.15f, 300, "#ffd23f", "#ffffff", "#ffffff"},
             {"Zaro", Style::Cat, 3, 0.055f, std3, 0.04f, 0.3f, 150, 32, 0.85f, 0, 0.14f, 600, "#1f2026", "#2c2c34", "#ff8fa3"},
             {"Ufo", Style::Ufo, 3, 0.055f, std3, 0.04f, 0.34f, 140, 32, 0.8f, 1, 0.16f, 1200, "#9aa3b0", "#c9ced6", "#6fd3f7"},
@@ -82,7 +82,7 @@ std::vector<ClawSpec> Specs(int machine) {
         };
     case 1:
         return {
-            {"Yellow", Style::Cap, 3, 0.055f, std3, 0.04f, 0.42f, 140, 32, 0.85f, 1, 0.32f, 0, "#ffcc1a", "#d9dde3", "#aeb4bd"},
+            {"Yellow", Style::Cap, 3, 0.055f, std3, 0.04f, 0.5f, 140, 32, 1.0f, 1, 0.32f, 0, "#ffcc1a", "#d9dde3", "#aeb4bd"},
             {"Frog", Style::Frog, 4, 0.055f, thick, 0.045f, 0.36f, 130, 32, 0.9f, 1, 0.32f, 400, "#4cbb4a", "#3fa63d", "#9be07a"},
             {"Ladle", Style::Ladle, 2, 0.05f, wide2, 0.05f, 0.4f, 130, 34, 0.85f, 0, 0.32f, 700, "#9a6a3a", "#b88450", "#c9ced6"},
             {"Dragon", Style::Dragon, 3, 0.055f, std3, 0.04f, 0.36f, 150, 32, 0.85f, 1, 0.32f, 1500, "#e0b431", "#c4281f", "#fff6dc"},

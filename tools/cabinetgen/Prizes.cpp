@@ -284,7 +284,6 @@ std::vector<PrizeSpec> FigurePrizes() {
                              extra(b);
                          }};
     };
-    auto none = [](J&) {};
     Fighter monk{"#f08a24", "#b3201c", "#e9b98c", "#000000", true, true};
     Fighter kid = kBruce;
     kid.scale = 0.82f;
@@ -365,7 +364,6 @@ std::vector<PrizeSpec> FigurePrizes() {
             Add(b, Block("Collar", "#3a3128", {0, 0.03f, 0}, {0.05f, 0.012f, 0.036f}));
         }),
     };
-    (void)none;
 }
 
 // ---- machine 2: capsule toys ----
