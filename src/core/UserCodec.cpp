@@ -4,6 +4,8 @@
 #include "nrbf/Writer.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -167,6 +169,20 @@ std::vector<TypeRef> KnownMembers(const ClassLayout& record) {
 
 // ---- writing
 
+// The encoder's values are nulls, primitives and references: copying their fields skips
+// the (always empty) decimal text that a copy of the whole value would copy too.
+std::vector<Value> Plain(std::initializer_list<Value> values) {
+    std::vector<Value> out(values.size());
+    auto to = out.begin();
+    for (const Value& v : values) {
+        to->kind = v.kind;
+        to->type = v.type;
+        to->bits = v.bits;
+        ++to;
+    }
+    return out;
+}
+
 class Encoder {
 public:
     Graph Build(const User& u) {
@@ -177,7 +193,9 @@ public:
                                          return i < u.myMachineData.size() ? Value::Ref(Machine(u.myMachineData[i]))
                                                                            : Value::Null();
                                      });
-        g_.root = g_.AddClass(L.user, {Value::Int32(u.score),
+        Value saveLastTime = Text(u.saveLastTime);
+        Value freeRewardLastTime = Text(u.freeRewardLastTime);
+        g_.root = g_.AddClass(L.user, Plain({Value::Int32(u.score),
                                        Value::Int32(u.challengeScore),
                                        Value::Int32(u.maxCombo),
                                        Value::Int32(u.coin),
@@ -197,10 +215,10 @@ public:
                                        Value::Bool(u.sounds),
                                        Value::Bool(u.noAds),
                                        Value::Int32(u.language),
-                                       Text(u.saveLastTime),
-                                       Text(u.freeRewardLastTime),
+                                       std::move(saveLastTime),
+                                       std::move(freeRewardLastTime),
                                        Value::Bool(u.showCatchballHoop),
-                                       Value::Bool(u.checkPrize)});
+                                       Value::Bool(u.checkPrize)}));
         return std::move(g_);
     }
 
@@ -225,17 +243,20 @@ private:
             }
             items = *sharedEmpty;
         } else {
-            std::vector<Value> values;
-            size_t capacity = Capacity(size);
-            values.reserve(capacity);
-            for (size_t i = 0; i < capacity; ++i) {
-                values.push_back(make(i));
+            // Items are nulls, primitives or references: copying the fields skips the
+            // (always empty) decimal text.
+            std::vector<Value> values(Capacity(size));
+            for (size_t i = 0; i < values.size(); ++i) {
+                Value v = make(i);
+                values[i].kind = v.kind;
+                values[i].type = v.type;
+                values[i].bits = v.bits;
             }
             items = g_.AddArray(element, std::move(values));
         }
         auto count = static_cast<int32_t>(size);
         // A list's version counts its changes; one Add per item is what a fresh list saw.
-        return g_.AddClass(layout, {Value::Ref(items), Value::Int32(count), Value::Int32(count)});
+        return g_.AddClass(layout, Plain({Value::Ref(items), Value::Int32(count), Value::Int32(count)}));
     }
 
     NodeIndex Bools(const std::vector<bool>& list) {
@@ -248,20 +269,27 @@ private:
     NodeIndex Prize(const CurrentPrizeInfo& p) {
         const Layouts& L = SaveLayouts();
         NodeIndex rotation = g_.AddClass(L.quaternion,
-                                         {Value::Single(p.rotation.x), Value::Single(p.rotation.y),
-                                          Value::Single(p.rotation.z), Value::Single(p.rotation.w)},
+                                         Plain({Value::Single(p.rotation.x), Value::Single(p.rotation.y),
+                                                Value::Single(p.rotation.z), Value::Single(p.rotation.w)}),
                                          true);
         NodeIndex position = g_.AddClass(
-            L.vector3, {Value::Single(p.position.x), Value::Single(p.position.y), Value::Single(p.position.z)}, true);
-        return g_.AddClass(L.prize,
-                           {Value::Int32(p.index), Value::Int32(p.missionId), Value::Ref(rotation), Value::Ref(position)},
-                           true);
+            L.vector3, Plain({Value::Single(p.position.x), Value::Single(p.position.y), Value::Single(p.position.z)}),
+            true);
+        return g_.AddClass(
+            L.prize,
+            Plain({Value::Int32(p.index), Value::Int32(p.missionId), Value::Ref(rotation), Value::Ref(position)}),
+            true);
     }
 
     NodeIndex Machine(const SaveMachineData& m) {
         const Layouts& L = SaveLayouts();
-        std::vector<Value> members = {Value::Bool(m.initMission), Value::Bool(m.unLock), Value::Int32(m.currentClaw),
-                                      Value::Int32(m.currentClawBox), Value::Int32(m.currentColor)};
+        std::vector<Value> members;
+        members.reserve(18);
+        members.push_back(Value::Bool(m.initMission));
+        members.push_back(Value::Bool(m.unLock));
+        members.push_back(Value::Int32(m.currentClaw));
+        members.push_back(Value::Int32(m.currentClawBox));
+        members.push_back(Value::Int32(m.currentColor));
         for (const std::vector<bool>* list : {&m.prizeUnlock, &m.newPrize, &m.clawUnlock, &m.newClaw, &m.clawBoxUnlock,
                                               &m.newClawBox, &m.colorUnlock, &m.newColor, &m.collection,
                                               &m.newCollection}) {
@@ -276,10 +304,10 @@ private:
         } else {
             std::vector<Value> missions;
             for (const MissionInfo& mi : m.currentMission) {
-                missions.push_back(Value::Ref(g_.AddClass(
-                    L.mission,
-                    {Value::Int32(mi.prizeIndex), Value::Int32(mi.count), Value::Int32(mi.countMax), Value::Bool(mi.complete)},
-                    true)));
+                missions.push_back(Value::Ref(g_.AddClass(L.mission,
+                                                          Plain({Value::Int32(mi.prizeIndex), Value::Int32(mi.count),
+                                                                 Value::Int32(mi.countMax), Value::Bool(mi.complete)}),
+                                                          true)));
             }
             members.push_back(Value::Ref(g_.AddArray(GameClass(SaveTypes::kMissionInfo), std::move(missions))));
         }
@@ -312,7 +340,9 @@ struct Path {
     std::string Text() const {
         std::string s = parent ? parent->Text() : std::string();
         if (index != kNoIndex) {
-            s += "[" + std::to_string(index) + "]";
+            s += '[';
+            s += std::to_string(index);
+            s += ']';
         } else {
             if (parent) {
                 s += ".";
@@ -327,7 +357,6 @@ struct Obj {
     const ClassObject* object;
     uint32_t offset;
     const Path* path;
-    size_t next = 0;  // members are usually looked up in their stream order
 };
 
 bool IsListOf(std::string_view name, std::string_view itemType) {
@@ -384,6 +413,13 @@ public:
     }
 
 private:
+    struct MemberSlot {
+        const ClassLayout* layout = nullptr;
+        const char* name = nullptr;
+        size_t size = 0;
+        size_t index = 0;
+    };
+
     [[noreturn]] static void Fail(uint32_t offset, const std::string& what) {
         throw DecodeFailure{DecodeError{"offset " + std::to_string(offset) + ": " + what, offset}};
     }
@@ -406,27 +442,43 @@ private:
         return {c, g_.At(v.Node()).offset, &path};
     }
 
-    const Value& Member(Obj& o, std::string_view name) {
-        const std::vector<std::string>& names = o.object->layout->memberNames;
+    // Objects of a class share one layout, so where a member sits is looked up by name
+    // once per layout and remembered.
+    [[gnu::always_inline]] const Value& Member(Obj& o, std::string_view name) {
+        const ClassLayout* layout = o.object->layout.get();
         const std::vector<Value>& members = o.object->members;
-        if (o.next < names.size() && o.next < members.size() && names[o.next] == name) {
-            return members[o.next++];
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t key = (reinterpret_cast<uintptr_t>(layout) * kMix ^ reinterpret_cast<uintptr_t>(name.data())) * kMix;
+        MemberSlot& slot = memberCache_[key >> 57];  // the top 7 bits: one of 128 slots
+        if (slot.layout == layout && slot.name == name.data() && slot.size == name.size() &&
+            slot.index < members.size()) [[likely]] {
+            return members[slot.index];
         }
+        return FindMember(o, name, slot);
+    }
+
+    [[gnu::noinline]] const Value& FindMember(Obj& o, std::string_view name, MemberSlot& slot) {
+        const ClassLayout* layout = o.object->layout.get();
+        const std::vector<Value>& members = o.object->members;
         const Value* v = o.object->Find(name);
         if (!v) {
             Fail(o.offset, o.path->Text() + ": member '" + std::string(name) + "' is missing");
         }
-        o.next = static_cast<size_t>(v - members.data()) + 1;
+        slot = {layout, name.data(), name.size(), static_cast<size_t>(v - members.data())};
         return *v;
     }
 
-    const Value& Typed(Obj& o, std::string_view name, PrimitiveType type) {
+    [[gnu::always_inline]] const Value& Typed(Obj& o, std::string_view name, PrimitiveType type) {
         const Value& v = Member(o, name);
-        if (!v.IsPrimitive(type)) {
-            Fail(v.offset, Path{o.path, name}.Text() + ": expected " + std::string(Nrbf::PrimitiveName(type)) +
-                               ", found " + Found(g_, v));
+        if (!v.IsPrimitive(type)) [[unlikely]] {
+            Mistyped(o, name, type, v);
         }
         return v;
+    }
+
+    [[noreturn, gnu::noinline]] void Mistyped(const Obj& o, std::string_view name, PrimitiveType type, const Value& v) {
+        Fail(v.offset, Path{o.path, name}.Text() + ": expected " + std::string(Nrbf::PrimitiveName(type)) +
+                           ", found " + Found(g_, v));
     }
 
     int32_t Int(Obj& o, std::string_view name) { return Typed(o, name, PrimitiveType::Int32).AsInt32(); }
@@ -567,6 +619,7 @@ private:
 
     const Graph& g_;
     size_t budget_;
+    std::array<MemberSlot, 128> memberCache_{};  // see Member
 };
 
 }  // namespace

@@ -5,44 +5,12 @@
 
 namespace Nabtopia::Nrbf {
 
-Value Value::Raw(PrimitiveType type, uint64_t bits) {
-    Value v;
-    v.kind = ValueKind::Primitive;
-    v.type = type;
-    v.bits = bits;
-    return v;
-}
-
-Value Value::Ref(NodeIndex node) {
-    Value v;
-    v.kind = ValueKind::Object;
-    v.bits = node;
-    return v;
-}
-
-Value Value::Bool(bool b) { return Raw(PrimitiveType::Boolean, b ? 1 : 0); }
-Value Value::Byte(uint8_t b) { return Raw(PrimitiveType::Byte, b); }
-Value Value::SByte(int8_t b) { return Raw(PrimitiveType::SByte, static_cast<uint8_t>(b)); }
-Value Value::Char(char32_t c) { return Raw(PrimitiveType::Char, c); }
-Value Value::Int16(int16_t i) { return Raw(PrimitiveType::Int16, static_cast<uint16_t>(i)); }
-Value Value::UInt16(uint16_t i) { return Raw(PrimitiveType::UInt16, i); }
-Value Value::Int32(int32_t i) { return Raw(PrimitiveType::Int32, static_cast<uint32_t>(i)); }
-Value Value::UInt32(uint32_t i) { return Raw(PrimitiveType::UInt32, i); }
-Value Value::Int64(int64_t i) { return Raw(PrimitiveType::Int64, static_cast<uint64_t>(i)); }
-Value Value::UInt64(uint64_t i) { return Raw(PrimitiveType::UInt64, i); }
-Value Value::Single(float f) { return Raw(PrimitiveType::Single, std::bit_cast<uint32_t>(f)); }
-Value Value::Double(double d) { return Raw(PrimitiveType::Double, std::bit_cast<uint64_t>(d)); }
-Value Value::TimeSpan(int64_t t) { return Raw(PrimitiveType::TimeSpan, static_cast<uint64_t>(t)); }
-Value Value::DateTime(uint64_t t) { return Raw(PrimitiveType::DateTime, t); }
-
 Value Value::Decimal(std::string text) {
     Value v = Raw(PrimitiveType::Decimal, 0);
     v.decimal = std::move(text);
     return v;
 }
 
-float Value::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
-double Value::AsDouble() const { return std::bit_cast<double>(bits); }
 
 bool Value::operator==(const Value& o) const {
     // The offset only says where a value came from, not what it is.
@@ -81,7 +49,8 @@ const Value* ClassObject::Find(std::string_view member) const {
 }
 
 std::string Node::Describe() const {
-    std::string id = " " + std::to_string(streamId);
+    std::string id(1, ' ');  // not " " + text: GCC 12 warns wrongly about that at -O3
+    id += std::to_string(streamId);
     if (const ClassObject* c = AsClass()) {
         return "object" + id + " (" + (c->layout ? c->layout->name : std::string("?")) + ")";
     }

@@ -4,6 +4,7 @@
 
 #include "nrbf/Records.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,24 +26,36 @@ struct Value {
     std::string decimal;                       // Decimal's text form
     uint32_t offset = 0;                       // stream offset it was read from
 
+    // Inline: codecs make values by the thousand.
     static Value Null() { return {}; }
-    static Value Ref(NodeIndex node);
-    static Value Bool(bool v);
-    static Value Byte(uint8_t v);
-    static Value SByte(int8_t v);
-    static Value Char(char32_t v);
-    static Value Int16(int16_t v);
-    static Value UInt16(uint16_t v);
-    static Value Int32(int32_t v);
-    static Value UInt32(uint32_t v);
-    static Value Int64(int64_t v);
-    static Value UInt64(uint64_t v);
-    static Value Single(float v);
-    static Value Double(double v);
-    static Value TimeSpan(int64_t ticks);
-    static Value DateTime(uint64_t ticksAndKind);
+    static Value Raw(PrimitiveType type, uint64_t bits) {
+        Value v;
+        v.kind = ValueKind::Primitive;
+        v.type = type;
+        v.bits = bits;
+        return v;
+    }
+    static Value Ref(NodeIndex node) {
+        Value v;
+        v.kind = ValueKind::Object;
+        v.bits = node;
+        return v;
+    }
+    static Value Bool(bool v) { return Raw(PrimitiveType::Boolean, v ? 1 : 0); }
+    static Value Byte(uint8_t v) { return Raw(PrimitiveType::Byte, v); }
+    static Value SByte(int8_t v) { return Raw(PrimitiveType::SByte, static_cast<uint8_t>(v)); }
+    static Value Char(char32_t v) { return Raw(PrimitiveType::Char, v); }
+    static Value Int16(int16_t v) { return Raw(PrimitiveType::Int16, static_cast<uint16_t>(v)); }
+    static Value UInt16(uint16_t v) { return Raw(PrimitiveType::UInt16, v); }
+    static Value Int32(int32_t v) { return Raw(PrimitiveType::Int32, static_cast<uint32_t>(v)); }
+    static Value UInt32(uint32_t v) { return Raw(PrimitiveType::UInt32, v); }
+    static Value Int64(int64_t v) { return Raw(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
+    static Value UInt64(uint64_t v) { return Raw(PrimitiveType::UInt64, v); }
+    static Value Single(float v) { return Raw(PrimitiveType::Single, std::bit_cast<uint32_t>(v)); }
+    static Value Double(double v) { return Raw(PrimitiveType::Double, std::bit_cast<uint64_t>(v)); }
+    static Value TimeSpan(int64_t ticks) { return Raw(PrimitiveType::TimeSpan, static_cast<uint64_t>(ticks)); }
+    static Value DateTime(uint64_t ticksAndKind) { return Raw(PrimitiveType::DateTime, ticksAndKind); }
     static Value Decimal(std::string text);
-    static Value Raw(PrimitiveType type, uint64_t bits);
 
     bool IsNull() const { return kind == ValueKind::Null; }
     bool IsObject() const { return kind == ValueKind::Object; }
@@ -52,8 +65,8 @@ struct Value {
     bool AsBool() const { return bits != 0; }
     int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
     int64_t AsInt64() const { return static_cast<int64_t>(bits); }
-    float AsSingle() const;
-    double AsDouble() const;
+    float AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
+    double AsDouble() const { return std::bit_cast<double>(bits); }
 
     bool operator==(const Value& o) const;
 };

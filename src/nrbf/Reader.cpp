@@ -237,6 +237,12 @@ private:
 
     Value Primitive(PrimitiveType type) {
         Value v;
+        PrimitiveInto(type, v);
+        return v;
+    }
+
+    // Fills a fresh value in place: values are read by the thousand.
+    [[gnu::always_inline]] void PrimitiveInto(PrimitiveType type, Value& v) {
         v.kind = ValueKind::Primitive;
         v.type = type;
         v.offset = static_cast<uint32_t>(pos_);
@@ -258,7 +264,6 @@ private:
         case PrimitiveType::Decimal: v.decimal = Text("a Decimal"); break;
         default: Fail(pos_, "no value of primitive type " + std::string(PrimitiveName(type)));
         }
-        return v;
     }
 
     void ReadHeader() {
@@ -297,13 +302,15 @@ private:
         return it->second;
     }
 
-    NodeIndex NewNode(int32_t id, size_t start, Node node) {
+    // Adds a node (an empty class until the caller fills it in) under the stream's id.
+    NodeIndex NewNode(int32_t id, size_t start) {
         if (id == 0) {
             Fail(start, "object id 0 is not allowed");
         }
+        Node& node = graph_.nodes.emplace_back();
         node.streamId = id;
         node.offset = static_cast<uint32_t>(start);
-        NodeIndex index = graph_.Add(std::move(node));
+        auto index = static_cast<NodeIndex>(graph_.nodes.size() - 1);
         if (!ids_.Insert(id, index)) {
             Fail(start, "object id " + std::to_string(id) + " is defined twice");
         }
@@ -322,9 +329,9 @@ private:
         case RecordType::ClassWithMembersAndTypes: index = ReadClass(type, start, nested); break;
         case RecordType::BinaryObjectString: {
             int32_t id = I32("a BinaryObjectString");
-            Node node;
-            node.data = StringObject{Text("a string")};
-            index = NewNode(id, start, std::move(node));
+            std::string text = Text("a string");
+            index = NewNode(id, start);
+            graph_.nodes[index].data = StringObject{std::move(text)};
             break;
         }
         case RecordType::BinaryArray:
@@ -423,15 +430,16 @@ private:
         }
 
         const ClassLayout& shape = *layout;
-        Node node;
-        node.data = ClassObject{std::move(layout), {}, nested};
-        NodeIndex index = NewNode(id, start, std::move(node));
+        NodeIndex index = NewNode(id, start);
+        ClassObject& object = *graph_.nodes[index].AsClass();
+        object.layout = std::move(layout);
+        object.valueType = nested;
         std::vector<Value> members;
         members.reserve(shape.memberNames.size());
         const bool typed = shape.memberTypes.size() == shape.memberNames.size();
         for (uint32_t i = 0; i < shape.memberNames.size(); ++i) {
-            if (typed) {
-                members.push_back(Slot(shape.memberTypes[i], index, i, nullptr));
+            if (typed && shape.memberTypes[i].kind == BinaryType::Primitive) {
+                PrimitiveInto(shape.memberTypes[i].primitive, members.emplace_back());
             } else {
                 members.push_back(RecordValue(index, i, nullptr));
             }
@@ -507,10 +515,14 @@ private:
             }
         }
 
-        Node node;
-        node.data = StringObject{};  // stands in until the items are read; the cheapest to make
-        NodeIndex index = NewNode(id, start, std::move(node));
+        NodeIndex index = NewNode(id, start);  // an empty class stands in until the items are read
         array.items.reserve(std::min<size_t>(count, Left() + 1));
+        if (array.element.kind == BinaryType::Primitive) {
+            array.items.resize(count);  // the size was checked against the bytes left
+            for (Value& item : array.items) {
+                PrimitiveInto(array.element.primitive, item);
+            }
+        }
         while (array.items.size() < count) {
             size_t nulls = 0;
             array.items.push_back(

@@ -71,14 +71,15 @@ private:
     }
 
     // --- bytes: out_ is kept larger than what is written (used_), so appending is a copy
-    uint8_t* Grow(size_t n) {
+    [[gnu::always_inline]] uint8_t* Grow(size_t n) {
         if (n > out_.size() - used_) [[unlikely]] {
-            out_.resize(std::max(out_.size() * 2, used_ + n));
+            Expand(n);
         }
         uint8_t* at = out_.data() + used_;
         used_ += n;
         return at;
     }
+    [[gnu::noinline]] void Expand(size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n)); }
     void U8(uint8_t b) { *Grow(1) = b; }
     void U8(RecordType t) { U8(static_cast<uint8_t>(t)); }
     template <class T>
@@ -114,18 +115,29 @@ private:
             U8(static_cast<uint8_t>(0x80 | (c & 0x3F)));
         }
     }
-    void PrimitiveBytes(const Value& v) {
+    [[gnu::always_inline]] void PrimitiveBytes(const Value& v) {
+        // little-endian host: the low bytes of bits are the value
+        switch (v.type) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte: U8(static_cast<uint8_t>(v.bits)); return;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16: Raw(static_cast<uint16_t>(v.bits)); return;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single: Raw(static_cast<uint32_t>(v.bits)); return;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime: Raw(v.bits); return;
+        default: OtherPrimitiveBytes(v); return;
+        }
+    }
+    [[gnu::noinline]] void OtherPrimitiveBytes(const Value& v) {
         switch (v.type) {
         case PrimitiveType::Char: Utf8(static_cast<char32_t>(v.bits)); return;
         case PrimitiveType::Decimal: Text(v.decimal); return;
-        default: break;
-        }
-        // little-endian host: the low bytes of bits are the value
-        switch (PrimitiveSize(v.type)) {
-        case 1: U8(static_cast<uint8_t>(v.bits)); return;
-        case 2: Raw(static_cast<uint16_t>(v.bits)); return;
-        case 4: Raw(static_cast<uint32_t>(v.bits)); return;
-        case 8: Raw(v.bits); return;
         default: break;
         }
         Fail("a value of type " + std::string(PrimitiveName(v.type)) + " cannot be written");
@@ -279,6 +291,8 @@ private:
             Fail("object of class " + layout.name + " does not match its member list");
         }
         const bool known = layout.memberTypes.size() == layout.memberNames.size();
+        // What the class's own metadata needs is settled by its first object.
+        LayoutInfo& info = layoutInfo_[&layout];
         // Libraries of the members' types are written before the record that uses them.
         for (size_t i = 0; i < c.members.size(); ++i) {
             const TypeRef* declared = known ? &layout.memberTypes[i] : nullptr;
@@ -288,29 +302,33 @@ private:
             const Value& v = c.members[i];
             if (v.IsObject()) {
                 LibraryId(LibraryOf(v.Node()));
-            } else if (declared && declared->kind == BinaryType::Class) {
+            } else if (declared && declared->kind == BinaryType::Class && !info.librariesKnown) {
                 LibraryId(declared->library);
             }
         }
-        if (known) {
-            for (const TypeRef& t : layout.memberTypes) {
-                if (t.kind == BinaryType::Class) {
-                    LibraryId(t.library);  // keeps library records out of the class record
+        if (!info.librariesKnown) {
+            if (known) {
+                for (const TypeRef& t : layout.memberTypes) {
+                    if (t.kind == BinaryType::Class) {
+                        LibraryId(t.library);  // keeps library records out of the class record
+                    }
                 }
             }
+            info.libraryId = LibraryId(layout.library);
+            info.librariesKnown = true;  // from now on these lookups only find what is there
         }
-        int32_t libraryId = LibraryId(layout.library);
+        const int32_t libraryId = info.libraryId;
 
         FlushNulls();
         // A layout once matched to written metadata always matches it again.
-        auto seen = layoutMetadata_.find(&layout);
-        if (seen != layoutMetadata_.end()) {
+        if (info.hasMetadata) {
             U8(RecordType::ClassWithId);
             I32(id);
-            I32(seen->second);
+            I32(info.metadataId);
         } else if (auto meta = metadata_.find(layout.name);
                    meta != metadata_.end() && (meta->second.layout == &layout || *meta->second.layout == layout)) {
-            layoutMetadata_.emplace(&layout, meta->second.id);
+            info.hasMetadata = true;
+            info.metadataId = meta->second.id;
             U8(RecordType::ClassWithId);
             I32(id);
             I32(meta->second.id);
@@ -339,7 +357,8 @@ private:
                 I32(libraryId);
             }
             if (metadata_.emplace(layout.name, Metadata{id, &layout}).second) {
-                layoutMetadata_.emplace(&layout, id);
+                info.hasMetadata = true;
+                info.metadataId = id;
             }
         }
 
@@ -505,7 +524,13 @@ private:
     std::vector<int32_t> ids_;   // per node, 0 until it has one
     std::unordered_map<std::string, int32_t> libraries_;
     std::unordered_map<std::string, Metadata> metadata_;
-    std::unordered_map<const ClassLayout*, int32_t> layoutMetadata_;
+    struct LayoutInfo {
+        bool librariesKnown = false;  // its member types' libraries and its own are written
+        int32_t libraryId = 0;
+        bool hasMetadata = false;  // later objects refer to metadataId
+        int32_t metadataId = 0;
+    };
+    std::unordered_map<const ClassLayout*, LayoutInfo> layoutInfo_;
     struct KnownLibrary {
         const std::string* name = nullptr;
         int32_t id = 0;
