@@ -32,6 +32,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderScene.h"
+#include "support/HeadlessScene.h"
 #include "ui/UiManager.h"
 
 using namespace Nabtopia::Platform;
@@ -42,15 +43,6 @@ namespace {
 constexpr double kStep = 1.0 / 50.0;
 constexpr int kPrizes = 12;
 
-void RegisterTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPhysicsTypes(TypeRegistry::Global());
-    RegisterRenderTypes(TypeRegistry::Global());
-    RegisterGameTypes(TypeRegistry::Global());
-}
-
 // ---- through the game ----
 
 struct GameCabinet {
@@ -60,40 +52,21 @@ struct GameCabinet {
     int grabs = 0;
 
     GameCabinet() {
-        RegisterTypes();
+        Testing::RegisterAllTypes();
         Log::SetQuiet(true);
-        GameObject* gmObject = GameObject::Create("GameManager");
-        gmObject->SetActive(false);
-        gm = gmObject->AddComponent<GameManager>();
-        gm->physicsRate = 50;
-        gm->user.myMachineData.resize(3);
-        gmObject->SetActive(true);
-        gm->previewContainer = GameObject::Create("PreviewModelsContaner");
-        GameObject* rig = GameObject::Create("CameraRig");
-        rig->SetActive(false);
-        GameObject::Create("Main Camera", GameObject::Create("Pivot", rig))->SetTag("MainCamera");
-        rig->AddComponent<ControlManager>();
-        rig->SetActive(true);
-        UiManager* ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
-        ui->missionHud = GameObject::Create("MissionHudRoot")->AddComponent<MissionHud>();
-        GameObject::Create("FxManager")->AddComponent<FxManager>();
-
-        const GameObject& tpl = engine.resources().RequireTemplate("Prefabs/TestCabinet");
-        machine = Instantiate(tpl, Vector3::Zero(), Quaternion::Identity(), GameObject::Create("ClawMachineContaner"))
-                      ->GetComponent<ClawMachine>();
-        machine->random.seed(5);
+        gm = Testing::CreateGameManager([](GameManager& g) {
+            g.physicsRate = 50;
+            g.user.myMachineData.resize(3);
+        });
+        Testing::CreateMachineShell(*gm);
+        machine = Testing::PlaceCabinet(engine, "Prefabs/TestCabinet", 0, 5);
         gm->machines.resize(3);
         gm->machines[0].clawMachine = machine;
         gm->currentMachine = machine;
         RoutineHandle setup = Routines::Start(machine->SetupRoutine(), Phase::Fixed);
         while (setup.IsRunning()) Step();
 
-        gm->gameScreen = 2;
-        gm->playState = 1;
-        machine->machineCollider->SetActive(true);
-        machine->SetEnabled(true);
-        machine->ShowRope(1);
-        machine->AttachClaw(machine->machineInfo.currentClawid);
+        Testing::EnterCabinet(*gm, *machine);
         SaveMachineData& d = gm->user.myMachineData[0];
         d.initMission = true;
         d.currentMission.assign(3, MissionInfo{});

@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "../tests/machine/GrabStatisticsPlayer.h"
+#include "machine/GrabStatisticsPlayer.h"
 
 namespace {
 

@@ -20,13 +20,8 @@ using namespace Platform;
 
 namespace {
 
-ClawMachine* CurrentMachine() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->currentMachine.get() : nullptr;
-}
-
 Claw* CurrentClaw() {
-    ClawMachine* m = CurrentMachine();
+    ClawMachine* m = GameManager::CurrentMachine();
     return m ? m->CurrentClaw() : nullptr;
 }
 
@@ -140,7 +135,7 @@ Vector3 ControlManager::ReadJoystick() const {
 void ControlManager::PressGrab() {
     if (joystickActive) return;
     pivotTurning = false;
-    ClawMachine* machine = CurrentMachine();
+    ClawMachine* machine = GameManager::CurrentMachine();
     if (machine && machine->grabButtonGo)
         Tweens::MoveLocalY(machine->grabButtonGo->transform(), -0.019f, 0.15f)
             .SetEase(Ease::InOutSine)
@@ -165,7 +160,7 @@ void ControlManager::ClawButtonUp() {
 
 void ControlManager::ToggleCloseView(int allowInput) {
     GameManager* gm = GameManager::Instance();
-    ClawMachine* machine = CurrentMachine();
+    ClawMachine* machine = GameManager::CurrentMachine();
     if (!gm || !machine || !machine->clawCamRootT) return;
     GameObject& closeUp = machine->clawCamRootT->gameObject();
     Claw* claw = machine->CurrentClaw();

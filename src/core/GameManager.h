@@ -57,6 +57,8 @@ class GameManager : public Platform::Component {
     NAB_COMPONENT(GameManager)
 public:
     static GameManager* Instance() { return instance_; }
+    // The machine being played or looked at; null without a manager or a machine.
+    static ClawMachine* CurrentMachine() { return instance_ ? instance_->currentMachine.get() : nullptr; }
     static void Describe(Platform::Fields<GameManager>& f);
 
     void Awake() override;

@@ -9,15 +9,8 @@ namespace Nabtopia::Game {
 
 using namespace Platform;
 
-namespace {
-ClawMachine* Current() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->currentMachine.get() : nullptr;
-}
-}  // namespace
-
 void PrizeBasketDetector::OnTriggerEnter(Collider& other) {
-    ClawMachine* m = Current();
+    ClawMachine* m = GameManager::CurrentMachine();
     if (!m) return;
     const GameObject& o = other.gameObject();
     if (o.CompareTag("PrizeCore") || o.CompareTag("GiftBox")) m->prizeInBasket = true;
@@ -25,7 +18,7 @@ void PrizeBasketDetector::OnTriggerEnter(Collider& other) {
 }
 
 void PrizeBasketDetector::OnTriggerExit(Collider& other) {
-    ClawMachine* m = Current();
+    ClawMachine* m = GameManager::CurrentMachine();
     if (m && other.gameObject().CompareTag("Claw")) m->clawOverBasket = false;
 }
 

@@ -436,24 +436,25 @@ std::unique_ptr<GameObject> CloneDetached(const GameObject& original) {
     return copy;
 }
 
-GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+// The engine a copy joins: its parent's, else the current one.
+static Engine& EngineForCopy(GameObject* parent) {
     Engine* engine = parent && parent->engine() ? parent->engine() : Engine::Current();
     if (!engine) throw std::logic_error("Instantiate needs a running engine");
-    Instantiator in;
-    auto copy = in.CloneStructure(original);
-    in.CopyFields();
+    return *engine;
+}
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+    Engine& engine = EngineForCopy(parent);
+    auto copy = CloneDetached(original);
     GameObject* raw = copy.get();
-    Instantiator::Attach(std::move(copy), parent, *engine);
+    Instantiator::Attach(std::move(copy), parent, engine);
     return raw;
 }
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         GameObject* parent) {
-    Engine* engine = parent && parent->engine() ? parent->engine() : Engine::Current();
-    if (!engine) throw std::logic_error("Instantiate needs a running engine");
-    Instantiator in;
-    auto copy = in.CloneStructure(original);
-    in.CopyFields();
+    Engine& engine = EngineForCopy(parent);
+    auto copy = CloneDetached(original);
     GameObject* raw = copy.get();
     // Place it before activation so that creation hooks see the final pose.
     if (parent) {
@@ -463,7 +464,7 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
     } else {
         raw->transform().SetPositionAndRotation(position, rotation);
     }
-    Instantiator::Attach(std::move(copy), parent, *engine);
+    Instantiator::Attach(std::move(copy), parent, engine);
     return raw;
 }
 

@@ -35,22 +35,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "support/HeadlessScene.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
 namespace Nabtopia::Game::Testing {
 
 using namespace Platform;
-
-inline void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPlatformTypes(TypeRegistry::Global());
-    RegisterRenderTypes(TypeRegistry::Global());
-    RegisterPhysicsTypes(TypeRegistry::Global());
-    RegisterGameTypes(TypeRegistry::Global());
-}
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
@@ -76,15 +67,13 @@ protected:
         SwipeReciever::swipeBegun = false;
         SwipeReciever::lastPosition = {};
 
-        GameObject* gmObject = GameObject::Create("GameManager");
-        gmObject->SetActive(false);
-        gm = gmObject->AddComponent<GameManager>();
-        gm->physicsRate = 50;
-        gm->gameStatus.grabCoin = 10;
-        gm->user.coin = 100;
-        gm->user.sounds = true;
-        gm->user.control02Tutorial = true;
-        gmObject->SetActive(true);
+        gm = CreateGameManager([](GameManager& g) {
+            g.physicsRate = 50;
+            g.gameStatus.grabCoin = 10;
+            g.user.coin = 100;
+            g.user.sounds = true;
+            g.user.control02Tutorial = true;
+        });
 
         ui = GameObject::Create("Ui")->AddComponent<UiManager>();
         GameObject* popupObject = GameObject::Create("SubPopup");

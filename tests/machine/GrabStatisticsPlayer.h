@@ -28,20 +28,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderScene.h"
+#include "support/HeadlessScene.h"
 
 namespace Nabtopia::Game::GrabStatistics {
 
 using namespace Platform;
-
-inline void RegisterTypesOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPlatformTypes(TypeRegistry::Global());
-    RegisterRenderTypes(TypeRegistry::Global());
-    RegisterPhysicsTypes(TypeRegistry::Global());
-    RegisterGameTypes(TypeRegistry::Global());
-}
 
 // The inside of a cabinet as its colliders say: the box between the walls, the floor
 // and the ceiling, and the basket opening with its chute below.
@@ -102,24 +93,17 @@ public:
     Cabinet(int machine, int claw, uint32_t seed, std::array<int, 3> missions = {0, 1, 2})
         : engine_(Options()), player_(seed * 7919u + 17u) {
         Log::SetQuiet(true);
-        RegisterTypesOnce();
+        Testing::RegisterAllTypes();
         Time::SetFixedDeltaTime(1.0f / 50.0f);
 
-        GameObject* gmObject = GameObject::Create("GameManager");
-        gmObject->SetActive(false);
-        gm_ = gmObject->AddComponent<GameManager>();
-        gm_->physicsRate = 50;
-        gm_->physicsQuality = 1;
-        gmObject->SetActive(true);
+        gm_ = Testing::CreateGameManager([](GameManager& g) {
+            g.physicsRate = 50;
+            g.physicsQuality = 1;
+        });
         // The basket trigger hands won prizes to the mission HUD, which takes them out.
         GameObject::Create("MissionHud")->AddComponent<MissionHud>();
 
-        const GameObject& tpl = engine_.resources().RequireTemplate("Prefabs/Machines/ClawMachine_" + std::to_string(machine));
-        GameObject* container = GameObject::Create("ClawMachineContaner");
-        GameObject* cabinet = Instantiate(tpl, Vector3::Zero(), Quaternion::Identity(), container);
-        machine_ = cabinet->GetComponent<ClawMachine>();
-        machine_->machineInfo.machineId = machine;
-        machine_->random.seed(seed);
+        machine_ = Testing::PlaceCabinet(engine_, "Prefabs/Machines/ClawMachine_" + std::to_string(machine), machine, seed);
 
         User& user = gm_->user;
         user.currMachineId = machine;

@@ -15,6 +15,7 @@
 #include "machine/Claw.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
+#include "support/HeadlessScene.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -29,54 +30,31 @@ namespace Nabtopia::Game::Testing {
 
 using namespace Platform;
 
-inline void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPhysicsTypes(TypeRegistry::Global());
-    RegisterRenderTypes(TypeRegistry::Global());
-    RegisterGameTypes(TypeRegistry::Global());
-}
-
 inline constexpr double kStep = 1.0 / 50.0;
 
 struct MachineScene {
     // The cabinet fixture is machine `machineId` in a list of three machines.
     explicit MachineScene(int machineId = 0, unsigned seed = 1) {
         RegisterAllTypes();
-        GameObject* gmObject = GameObject::Create("GameManager");
-        gmObject->SetActive(false);
-        gm = gmObject->AddComponent<GameManager>();
-        gm->physicsRate = 50;
-        gm->gameStatus.respawnCoin = 30;
-        gm->user.coin = 500;
-        gm->user.sounds = true;
-        gm->user.currMachineId = machineId;
-        gm->user.myMachineData.resize(3);
-        gmObject->SetActive(true);
-        gm->previewContainer = GameObject::Create("PreviewModelsContaner");
-
-        // The camera rig: the pivot that swipes turn, the main camera below it.
-        GameObject* rig = GameObject::Create("CameraRig");
-        rig->SetActive(false);
-        GameObject* pivot = GameObject::Create("Pivot", rig);
-        GameObject::Create("Main Camera", pivot)->SetTag("MainCamera");
-        controls = rig->AddComponent<ControlManager>();
-        rig->SetActive(true);
-        ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
-        hud = GameObject::Create("MissionHudRoot")->AddComponent<MissionHud>();
-        ui->missionHud = hud;
-        fx = GameObject::Create("FxManager")->AddComponent<FxManager>();
+        gm = CreateGameManager([&](GameManager& g) {
+            g.physicsRate = 50;
+            g.gameStatus.respawnCoin = 30;
+            g.user.coin = 500;
+            g.user.sounds = true;
+            g.user.currMachineId = machineId;
+            g.user.myMachineData.resize(3);
+        });
+        MachineShell shell = CreateMachineShell(*gm);
+        controls = shell.controls;
+        ui = shell.ui;
+        hud = shell.hud;
+        fx = shell.fx;
         GameObject* popupObject = GameObject::Create("SubPopup");
         popup = popupObject->AddComponent<SubPopupMaker>();
         popupObject->SetActive(false);
 
-        container = GameObject::Create("ClawMachineContaner");
-        const GameObject& tpl = engine.resources().RequireTemplate("Prefabs/TestCabinet");
-        GameObject* cabinet = Instantiate(tpl, Vector3::Zero(), Quaternion::Identity(), container);
-        machine = cabinet->GetComponent<ClawMachine>();
-        machine->machineInfo.machineId = machineId;
-        machine->random.seed(seed);
+        machine = PlaceCabinet(engine, "Prefabs/TestCabinet", machineId, seed);
+        container = machine->gameObject().parent();
         gm->machines.resize(3);
         gm->machines[static_cast<size_t>(machineId)].clawMachine = machine;
         gm->currentMachine = machine;
@@ -86,12 +64,7 @@ struct MachineScene {
 
     // The state entering a machine for play leaves behind.
     void EnterPlay(bool withMissions = true) {
-        gm->gameScreen = 2;
-        gm->playState = 1;
-        machine->machineCollider->SetActive(true);
-        machine->SetEnabled(true);
-        machine->ShowRope(1);
-        machine->AttachClaw(machine->machineInfo.currentClawid);
+        EnterCabinet(*gm, *machine);
         if (withMissions) SetMissions({0, 1, 2});
         Run(0.5);
     }

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -43,40 +43,10 @@ struct GlDevice::Program {
 
 namespace {
 
-GLuint Compile(GLenum type, const std::string& source, const char* what) {
-    GLuint s = glCreateShader(type);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + what + " does not compile: " + log);
-    }
-    return s;
-}
-
 std::unique_ptr<GlDevice::Program> Link(const char* vs, const char* fs, const std::string& defines, const char* what) {
     std::string head = "#version 330 core\n" + defines;
-    GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
     auto p = std::make_unique<GlDevice::Program>();
-    p->id = glCreateProgram();
-    glAttachShader(p->id, v);
-    glAttachShader(p->id, f);
-    glLinkProgram(p->id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader ") + what + " does not link: " + log);
-    }
+    p->id = LinkGlProgram(head + vs, head + fs, std::string("shader ") + what);
     return p;
 }
 

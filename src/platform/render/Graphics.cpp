@@ -94,23 +94,15 @@ bool Graphics::Open(const WindowOptions& options) {
         }
         return true;
     };
-    auto undo = [&] {
-        if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-        if (window_) SDL_DestroyWindow(window_);
-        if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        context_ = nullptr;
-        window_ = nullptr;
-        sdlVideo_ = false;
-    };
     bool ok = tryOpen();
     if (!ok && options.offscreenFallback && !std::getenv("SDL_VIDEODRIVER")) {
-        undo();
+        DestroyWindow();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         ok = tryOpen();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
     }
     if (!ok) {
-        undo();
+        DestroyWindow();
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
@@ -123,7 +115,7 @@ bool Graphics::Open(const WindowOptions& options) {
         device_ = std::make_unique<GlDevice>(engine_->Module<RenderScene>());
     } catch (const std::exception& e) {
         error_ = e.what();
-        undo();
+        DestroyWindow();
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -149,6 +141,10 @@ void Graphics::Close() {
     sdlControllers_ = false;
     if (context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     device_.reset();
+    DestroyWindow();
+}
+
+void Graphics::DestroyWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

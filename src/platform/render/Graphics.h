@@ -90,6 +90,8 @@ private:
         std::function<void(const OverlayContext&)> draw;
     };
     void UpdateScreenSize();
+    // The context, the window and the video subsystem, whichever exist.
+    void DestroyWindow();
     void OpenController(int deviceIndex);
 
     Engine* engine_;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/render/GlDevice.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiSystem.h"
@@ -45,46 +45,10 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("interface shader does not compile: ") + log);
-    }
-    return s;
-}
-
 }  // namespace
 
 UiGl::UiGl(GlDevice* device) : device_(device) {
-    GLuint v = CompileShader(GL_VERTEX_SHADER, kVertex);
-    GLuint f = 0;
-    try {
-        f = CompileShader(GL_FRAGMENT_SHADER, kFragment);
-    } catch (...) {
-        glDeleteShader(v);
-        throw;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, v);
-    glAttachShader(program_, f);
-    glLinkProgram(program_);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        glDeleteProgram(program_);
-        throw std::runtime_error(std::string("interface shader does not link: ") + log);
-    }
+    program_ = LinkGlProgram(kVertex, kFragment, "interface shader");
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uAtlasSize_ = glGetUniformLocation(program_, "uAtlasSize");
     uMode_ = glGetUniformLocation(program_, "uMode");

@@ -73,6 +73,12 @@ Routine Forever(int* guardDestroyed) {
     for (;;) co_await NextStep();
 }
 
+// Waits for the routine behind `target`, then counts itself in `released`.
+Routine CountWhenDone(const RoutineHandle* target, int* released) {
+    co_await WaitUntilDone(*target);
+    ++*released;
+}
+
 TEST_F(RoutineTest, FirstStepRunsInsideStartLaterStepsInThePhase) {
     std::vector<std::string> journal;
     RoutineHandle h = Routines::Start(Steps(&journal, "a", 2), Phase::Frame);
@@ -363,12 +369,8 @@ TEST_F(RoutineTest, WaitsOnARoutineOfAnotherPhaseAndResumesInItsOwn) {
 TEST_F(RoutineTest, KillingARoutineReleasesItsWaiters) {
     RoutineHandle target = Routines::Start(Forever(&destroyed), Phase::Slow);
     int released = 0;
-    auto waiter = [&]() -> Routine {
-        co_await WaitUntilDone(target);
-        ++released;
-    };
-    Routines::Start(waiter(), Phase::Fixed);
-    Routines::Start(waiter(), Phase::Frame);
+    Routines::Start(CountWhenDone(&target, &released), Phase::Fixed);
+    Routines::Start(CountWhenDone(&target, &released), Phase::Frame);
     Frame(10);
     EXPECT_EQ(released, 0);
     target.Kill();
@@ -391,12 +393,8 @@ TEST_P(RoutineEndTest, ReleasesItsWaitersInTheirNextStep) {
     Frame();
     RoutineHandle target = Routines::Start(Forever(&destroyed), Phase::Slow, *machine, "grab");
     int released = 0;
-    auto waiter = [&]() -> Routine {
-        co_await WaitUntilDone(target);
-        ++released;
-    };
-    Routines::Start(waiter(), Phase::Fixed);
-    Routines::Start(waiter(), Phase::Frame);
+    Routines::Start(CountWhenDone(&target, &released), Phase::Fixed);
+    Routines::Start(CountWhenDone(&target, &released), Phase::Frame);
     Frame(3);
     ASSERT_EQ(released, 0);
     if (GetParam().byTag) {

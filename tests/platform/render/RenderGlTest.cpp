@@ -7,20 +7,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Input.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTestUtil.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SkyLighting.h"
 
 namespace Nabtopia::Platform {
 namespace {
-
-int Luma(Color32 c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 
 std::string Describe(Color32 c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -32,24 +34,14 @@ void ExpectPixel(Color32 got, Color32 want, int tolerance = 2) {
     EXPECT_NEAR(got.b, want.b, tolerance) << Describe(got) << " vs " << Describe(want);
 }
 
-// Pictures land next to the test binary's working folder for a look by eye.
-std::filesystem::path OutputDir() {
-    const char* dir = std::getenv("NAB_RENDER_OUT");
-    std::filesystem::path p = dir && *dir ? dir : std::filesystem::temp_directory_path() / "nab_render_tests";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using Testing::Luma;
+using Testing::RenderOutputDir;
 
 class RenderGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         graphics = &engine.Module<Graphics>();
-        WindowOptions o;
-        o.width = 180;
-        o.height = 320;
-        o.hidden = true;
-        o.offscreenFallback = true;
-        if (!graphics->Open(o)) GTEST_SKIP() << "no GL context: " << graphics->error();
+        if (!Testing::OpenTestWindow(*graphics, 180, 320)) GTEST_SKIP() << "no GL context: " << graphics->error();
         ASSERT_EQ(Screen::width(), 720);
         ASSERT_EQ(Screen::height(), 1280);
     }
@@ -91,7 +83,7 @@ protected:
     }
     TexturePtr Shot(const char* name) {
         TexturePtr t = graphics->CaptureScreen();
-        t->SavePng(OutputDir() / (std::string(name) + ".png"));
+        t->SavePng(RenderOutputDir() / (std::string(name) + ".png"));
         return t;
     }
 
@@ -180,7 +172,7 @@ TEST_F(RenderGlTest, RenderTargetReadBackCropsThePhoto) {
     ASSERT_TRUE(target->ReadPixels({70, 350, 580, 580}, photo, 0, 0));
     Texture full(720, 1280);
     ASSERT_TRUE(target->ReadPixels({0, 0, 720, 1280}, full, 0, 0));
-    photo.SavePng(OutputDir() / "photo.png");
+    photo.SavePng(RenderOutputDir() / "photo.png");
     // A camera's own picture is its whole target.
     TexturePtr picture = graphics->CaptureCamera(*cam);
     ASSERT_TRUE(picture);
@@ -264,7 +256,7 @@ TEST_F(RenderGlTest, MaterialChangesLightmapsAndViewports) {
     ExpectPixel(t->GetPixel(5, 318), {0, 80, 0});
     ExpectPixel(t->GetPixel(5, 100), {0, 0, 0});  // below 0.34 * 320 = 108.8 nothing was drawn
     // Its picture is its rectangle in logical pixels, whatever the window's size.
-    auto file = OutputDir() / "camera.png";
+    auto file = RenderOutputDir() / "camera.png";
     ASSERT_TRUE(graphics->SaveCameraPicture(*cam, file));
     TexturePtr picture = Texture::LoadPng(file);
     ASSERT_EQ(picture->width(), 720);
@@ -303,7 +295,7 @@ TEST_F(RenderGlTest, OverlaysDrawAfterTheSceneInOrder) {
     EXPECT_EQ(order, (std::vector<int>{2}));
 
     // A screenshot file holds the same picture.
-    auto file = OutputDir() / "overlay.png";
+    auto file = RenderOutputDir() / "overlay.png";
     ASSERT_TRUE(graphics->SaveScreenshot(file));
     auto back = Texture::LoadPng(file);
     ExpectPixel(back->GetPixel(90, 160), {255, 255, 255});
@@ -391,6 +383,35 @@ TEST_F(RenderGlTest, GamePadPlugsInSteersAndLetsGo) {
     engine.RunFrame(0.1);
     EXPECT_FALSE(Input::GetKey(KeyCode::JoystickDpadLeft));
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+}
+
+// A broken program names itself and the stage that failed, and leaves no program bound.
+TEST_F(RenderGlTest, BrokenShaderProgramsSayWhatFailed) {
+    const std::string vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const std::string fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    // A stage without main compiles on its own but does not link.
+    const std::string noMain = "#version 330 core\nvoid helper() {}\n";
+    struct Case {
+        std::string vertex, fragment, message;
+    };
+    const Case cases[] = {
+        {"#version 330 core\nvoid main() { gl_Position = nope; }\n", fragment, "probe does not compile: "},
+        {vertex, "#version 330 core\nvoid main() { broken }\n", "probe does not compile: "},
+        {noMain, fragment, "probe does not link: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            LinkGlProgram(c.vertex, c.fragment, "probe");
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    unsigned good = LinkGlProgram(vertex, fragment, "probe");
+    EXPECT_NE(good, 0u);
+    EXPECT_TRUE(glIsProgram(good));
+    glDeleteProgram(good);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -7,30 +7,20 @@
 
 #include "UiTestUtil.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderTestUtil.h"
 #include "platform/ui/Text.h"
 
 namespace Nabtopia::Platform {
 namespace {
 
-std::filesystem::path OutputDir() {
-    const char* dir = std::getenv("NAB_RENDER_OUT");
-    std::filesystem::path p = dir && *dir ? dir : std::filesystem::temp_directory_path() / "nab_render_tests";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-int Luma(Color32 c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+using Testing::Luma;
+using Testing::RenderOutputDir;
 
 class UiGlTest : public Testing::UiTest {
 protected:
     void SetUp() override {
         graphics = &engine.Module<Graphics>();
-        WindowOptions o;
-        o.width = 450;
-        o.height = 800;
-        o.hidden = true;
-        o.offscreenFallback = true;
-        if (!graphics->Open(o)) GTEST_SKIP() << "no GL context: " << graphics->error();
+        if (!Testing::OpenTestWindow(*graphics, 450, 800)) GTEST_SKIP() << "no GL context: " << graphics->error();
         ASSERT_EQ(Screen::width(), 720);
         ASSERT_EQ(Screen::height(), 1280);
         canvas = MakeCanvas("Canvas");
@@ -40,7 +30,7 @@ protected:
     TexturePtr Shot(const char* name) {
         engine.RunFrames(1);
         TexturePtr t = graphics->CaptureScreen();
-        if (t) t->SavePng(OutputDir() / (std::string(name) + ".png"));
+        if (t) t->SavePng(RenderOutputDir() / (std::string(name) + ".png"));
         return t;
     }
     // Bright pixels of the shot inside a rectangle of the logical screen, and their
