@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/SoundManager.h"
+#include "core/UserFields.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "platform/Engine.h"
@@ -163,32 +164,22 @@ void FieldTraits<Game::User>::Load(const Json& j, Game::User& out, LoadContext& 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         ctx.field = field + "." + k;
-        auto number = [&](int32_t& v) { FieldTraits<int32_t>::Load(it.value(), v, ctx); };
-        auto flag = [&](bool& v) { FieldTraits<bool>::Load(it.value(), v, ctx); };
-        if (k == "score") number(out.score);
-        else if (k == "challengeScore") number(out.challengeScore);
-        else if (k == "maxCombo") number(out.maxCombo);
-        else if (k == "coin") number(out.coin);
-        else if (k == "currMachineId") number(out.currMachineId);
-        else if (k == "totalUseCoin") number(out.totalUseCoin);
-        else if (k == "totalGetPrize") number(out.totalGetPrize);
-        else if (k == "language") number(out.language);
-        else if (k == "customLanguage") flag(out.customLanguage);
-        else if (k == "customLanguageChina") flag(out.customLanguageChina);
-        else if (k == "rating") flag(out.rating);
-        else if (k == "secondPlay") flag(out.secondPlay);
-        else if (k == "tutorial") flag(out.tutorial);
-        else if (k == "control02Tutorial") flag(out.control02Tutorial);
-        else if (k == "prizeShopTutorial") flag(out.prizeShopTutorial);
-        else if (k == "exchangeCoinTutorial") flag(out.exchangeCoinTutorial);
-        else if (k == "music") flag(out.music);
-        else if (k == "sounds") flag(out.sounds);
-        else if (k == "noAds") flag(out.noAds);
-        else if (k == "showCatchballHoop") flag(out.showCatchballHoop);
-        else if (k == "checkPrize") flag(out.checkPrize);
-        else if (k == "saveLastTime") FieldTraits<std::string>::Load(it.value(), out.saveLastTime, ctx);
-        else if (k == "freeRewardLastTime") FieldTraits<std::string>::Load(it.value(), out.freeRewardLastTime, ctx);
-        else ctx.Fail("unknown field of the starting player state");
+        bool known = false;
+        Game::SaveClass<Game::User>::Visit(out, [&](std::string_view name, auto& value) {
+            using F = std::decay_t<decltype(value)>;
+            if (name != k) return;
+            if constexpr (std::is_same_v<F, int32_t> || std::is_same_v<F, bool>) {
+                FieldTraits<F>::Load(it.value(), value, ctx);
+                known = true;
+            } else if constexpr (std::is_same_v<F, Game::SharedText>) {
+                std::string text;
+                if (!it.value().is_null()) FieldTraits<std::string>::Load(it.value(), text, ctx);
+                value = it.value().is_null() ? Game::SharedText() : Game::SharedText(text);
+                known = true;
+            }
+        });
+        // The machine entries are always built by the game.
+        if (!known) ctx.Fail("unknown field of the starting player state");
     }
     ctx.field = field;
 }

@@ -2,9 +2,9 @@
 
 #include "core/CurrentPrizeInfo.h"
 #include "core/MissionInfo.h"
+#include "core/StoredList.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Nabtopia::Game {
 
@@ -15,19 +15,19 @@ struct SaveMachineData {
     int32_t currentClaw = 0;     // equipped claw
     int32_t currentClawBox = 0;  // equipped claw box
     int32_t currentColor = 0;    // equipped cabinet colour
-    std::vector<bool> prizeUnlock;
-    std::vector<bool> newPrize;
-    std::vector<bool> clawUnlock;
-    std::vector<bool> newClaw;
-    std::vector<bool> clawBoxUnlock;
-    std::vector<bool> newClawBox;
-    std::vector<bool> colorUnlock;
-    std::vector<bool> newColor;
-    std::vector<bool> collection;
-    std::vector<bool> newCollection;
-    std::vector<int32_t> collectionCount;
-    std::vector<MissionInfo> currentMission;  // empty until the entry is created (3 after)
-    std::vector<CurrentPrizeInfo> currentPrize;
+    StoredList<bool> prizeUnlock;
+    StoredList<bool> newPrize;
+    StoredList<bool> clawUnlock;
+    StoredList<bool> newClaw;
+    StoredList<bool> clawBoxUnlock;
+    StoredList<bool> newClawBox;
+    StoredList<bool> colorUnlock;
+    StoredList<bool> newColor;
+    StoredList<bool> collection;
+    StoredList<bool> newCollection;
+    StoredList<int32_t> collectionCount;
+    StoredArray<MissionInfo> currentMission;  // empty until the entry is created (3 after)
+    StoredList<CurrentPrizeInfo> currentPrize;
 
     bool operator==(const SaveMachineData&) const = default;
 };

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/SaveMachineData.h"
+#include "core/SharedText.h"
+#include "core/StoredList.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace Nabtopia::Game {
 
 // The whole persistent state of the player. Replaced as a whole by a load, so nobody keeps
-// a reference to it or into it.
+// a reference to it or into it. Its fields are described once, in UserFields.h.
 class User {
 public:
     int32_t score = 0;
@@ -17,7 +17,7 @@ public:
     int32_t maxCombo = 0;
     int32_t coin = 0;  // 0..99999
     int32_t currMachineId = 0;
-    std::vector<SaveMachineData> myMachineData;  // entry i belongs to machine i
+    StoredList<SaveMachineData> myMachineData;  // entry i belongs to machine i
     int32_t totalUseCoin = 0;
     int32_t totalGetPrize = 0;
     bool customLanguage = false;
@@ -32,8 +32,8 @@ public:
     bool sounds = false;
     bool noAds = false;
     int32_t language = 0;  // 0 Korean, 1 English, 2 Japanese, 3 Simplified, 4 Traditional Chinese
-    std::string saveLastTime;        // empty: not set
-    std::string freeRewardLastTime;  // empty: not set
+    SharedText saveLastTime;        // empty (or null): not set
+    SharedText freeRewardLastTime;  // empty (or null): not set
     bool showCatchballHoop = false;
     bool checkPrize = false;  // fixed starting prize unlocks applied
 

@@ -22,20 +22,19 @@ inline constexpr std::string_view kSystemLibrary =
 inline constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1";
 inline constexpr std::string_view kBoolean = "System.Boolean";
 inline constexpr std::string_view kInt32 = "System.Int32";
-inline constexpr std::string_view kUser = "Nabtopia.Game.User";
-inline constexpr std::string_view kSaveMachineData = "Nabtopia.Game.SaveMachineData";
-inline constexpr std::string_view kMissionInfo = "Nabtopia.Game.MissionInfo";
-inline constexpr std::string_view kCurrentPrizeInfo = "Nabtopia.Game.CurrentPrizeInfo";
-inline constexpr std::string_view kQuaternionSerializer = "Nabtopia.Game.QuaternionSerializer";
-inline constexpr std::string_view kVector3Serializer = "Nabtopia.Game.Vector3Serializer";
+inline constexpr std::string_view kSingle = "System.Single";
+// The game's own classes are named beside their fields (UserFields.h).
 }  // namespace SaveTypes
 
-// Empty texts and an empty mission array are written as nulls (their "not set" state) and
-// nulls read back as empty. Lists get the capacity a list grown one item at a time has.
+// Writes what the runtime's own formatter writes for the same state: null texts as null,
+// a text object held by two fields once, lists with the capacity and change count that
+// they had when read (or that a list grown one item at a time has). A state read from a
+// file of that formatter is written back byte for byte.
 std::vector<uint8_t> EncodeUser(const User& user);
 
 // Any valid stream of the graph; members are found by name. Fails with the offset and
-// the member path of the first thing that does not fit.
+// the member path of the first thing that does not fit. Texts that were one object in the
+// file are one object in the state; lists remember how the file held them.
 Nrbf::Result<User> DecodeUser(std::span<const uint8_t> bytes);
 
 }  // namespace Nabtopia::Game

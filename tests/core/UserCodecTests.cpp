@@ -25,34 +25,85 @@ User Decode(const std::vector<uint8_t>& bytes) {
     return user.value();
 }
 
-// Files the runtime wrote: fresh state, a played state, odd capacities, null texts and
-// lists, and records written without member types.
+const char* const kScenarios[] = {"fresh", "start", "shared", "older", "full", "capacities", "nulls", "full-untyped", "bench"};
+// The runtime's own writing of each scenario, as written with full member types.
+const char* const kTypedScenarios[] = {"fresh", "start", "shared", "older", "full", "capacities", "nulls", "bench"};
+// The scenarios the game can build the same way (UserTestData.h).
+const char* const kTwinScenarios[] = {"fresh", "start", "shared", "older"};
+
+// Files the runtime wrote: fresh and starting states, a text in two fields, an older
+// file, played states, odd capacities, null texts and lists, and records written
+// without member types. Every value comes out, null apart from "", shared texts shared,
+// and each list's capacity and change count.
 TEST(UserCodec, ReadsTheRuntimesFiles) {
-    for (const char* name : {"fresh", "full", "capacities", "nulls", "full-untyped", "bench"}) {
+    for (const char* name : kScenarios) {
         std::vector<uint8_t> bytes = ReadBytes(Fixtures() / "corpus" / ("user-" + std::string(name) + ".bin"));
         auto user = DecodeUser(bytes);
         ASSERT_TRUE(user.ok()) << name << ": " << user.error().message;
-        EXPECT_EQ(DumpUser(user.value()), ReadText(Fixtures() / ("user-" + std::string(name) + ".txt"))) << name;
+        const std::string expected = ReadText(Fixtures() / ("user-" + std::string(name) + ".txt"));
+        EXPECT_EQ(FirstDifference(expected, DumpUser(user.value())), "") << name;
     }
 }
 
-// Lists grown one item at a time (as the game grows them) come out byte for byte.
-TEST(UserCodec, WritesWhatTheRuntimeWrites) {
-    for (const char* name : {"fresh", "full", "bench"}) {
+// Reading and writing again gives the runtime's file back byte for byte, whatever
+// capacities, change counts, nulls and shared texts it holds.
+TEST(UserCodec, ReadThenWriteGivesTheRuntimesFileBack) {
+    for (const char* name : kTypedScenarios) {
         std::vector<uint8_t> bytes = ReadBytes(Fixtures() / "corpus" / ("user-" + std::string(name) + ".bin"));
         EXPECT_EQ(EncodeUser(Decode(bytes)), bytes) << name;
     }
-    EXPECT_EQ(EncodeUser(User{}), ReadBytes(Fixtures() / "corpus" / "user-fresh.bin"));
+}
+
+// The same state made by the game (lists grown one item at a time, "" as the one empty
+// literal, a text assigned from another field) is written as the runtime writes it.
+TEST(UserCodec, WritesWhatTheRuntimeWrites) {
+    for (const char* name : kTwinScenarios) {
+        const User ours = ScenarioUser(name);
+        EXPECT_EQ(FirstDifference(ReadText(Fixtures() / ("user-" + std::string(name) + ".txt")), DumpUser(ours)), "")
+            << name;
+        EXPECT_EQ(EncodeUser(ours), ReadBytes(Fixtures() / "corpus" / ("user-" + std::string(name) + ".bin"))) << name;
+    }
+}
+
+TEST(UserCodec, KeepsNullApartFromEmptyAndSharedTextsShared) {
+    User u = ScenarioUser("older");
+    u.saveLastTime = "";
+    Nrbf::Graph g = Nrbf::Read(EncodeUser(u)).value();
+    EXPECT_EQ(Text(g, Member(g, g.root, "saveLastTime")), "");
+    EXPECT_TRUE(Member(g, g.root, "freeRewardLastTime").IsNull());
+
+    User back = Decode(EncodeUser(ScenarioUser("shared")));
+    EXPECT_EQ(back.saveLastTime.Identity(), back.freeRewardLastTime.Identity());
+    back.freeRewardLastTime = "12/30/2026 06:05:09";  // the same text, another object
+    EXPECT_NE(back.saveLastTime.Identity(), back.freeRewardLastTime.Identity());
+    g = Nrbf::Read(EncodeUser(back)).value();
+    EXPECT_NE(Ref(Member(g, g.root, "saveLastTime")), Ref(Member(g, g.root, "freeRewardLastTime")));
+}
+
+// A list the game changed after reading goes on from the shape it had: it grows by
+// doubling from its stored capacity and counts the items added.
+TEST(UserCodec, ChangedListsGoOnFromTheirStoredShape) {
+    User u = Decode(ReadBytes(Fixtures() / "corpus" / "user-capacities.bin"));
+    StoredList<bool>& unlock = u.myMachineData[0].prizeUnlock;  // capacity 10, 3 items
+    ASSERT_EQ(unlock.Capacity(), 10);
+    const int32_t version = unlock.Version();
+    for (int i = 0; i < 8; ++i) unlock.push_back(true);
+    EXPECT_EQ(unlock.Capacity(), 20);
+    EXPECT_EQ(unlock.Version(), version + 8);
+    StoredList<CurrentPrizeInfo>& cabinet = u.myMachineData[0].currentPrize;  // capacity 16, 1 item
+    const int32_t cabinetVersion = cabinet.Version();
+    cabinet.clear();
+    EXPECT_EQ(cabinet.Capacity(), 16);
+    EXPECT_EQ(cabinet.Version(), cabinetVersion + 1);
+    User again = Decode(EncodeUser(u));
+    EXPECT_EQ(again, u);
+    EXPECT_EQ(DumpUser(again), DumpUser(u));
 }
 
 TEST(UserCodec, RoundTripsEveryField) {
     User rich = RichUser();
     EXPECT_EQ(Decode(EncodeUser(rich)), rich);
-    // States the runtime made with other capacities and nulls settle after one pass.
-    for (const char* name : {"capacities", "nulls"}) {
-        User once = Decode(ReadBytes(Fixtures() / "corpus" / ("user-" + std::string(name) + ".bin")));
-        EXPECT_EQ(Decode(EncodeUser(once)), once) << name;
-    }
+    EXPECT_EQ(DumpUser(Decode(EncodeUser(rich))), DumpUser(rich));
 }
 
 TEST(UserCodec, WritesUnsetTextsAndMissionsAsNull) {

@@ -23,19 +23,40 @@ TEST(UserPeer, RuntimeReadsOurFileAndRewritesItIdentically) {
     EXPECT_EQ(ReadBytes(dir / "again.bin"), ours);
 }
 
+// Each scenario written by the runtime: we read every value, and writing what we read
+// gives its file back byte for byte (records written without types come back typed).
 TEST(UserPeer, WeReadWhatTheRuntimeWrites) {
     NAB_REQUIRE_MONO();
     fs::path dir = MonoPeer::WorkDir("user-theirs");
-    for (const char* scenario : {"fresh", "full", "capacities", "nulls", "full-untyped", "bench"}) {
-        fs::path bin = dir / (std::string(scenario) + ".bin");
-        fs::path dump = dir / (std::string(scenario) + ".txt");
+    for (std::string scenario :
+         {"fresh", "start", "shared", "older", "full", "capacities", "nulls", "full-untyped", "bench"}) {
+        fs::path bin = dir / (scenario + ".bin");
+        fs::path dump = dir / (scenario + ".txt");
         MonoPeer::Call({"user-sample", scenario, bin.string(), dump.string()});
         auto user = DecodeUser(ReadBytes(bin));
         ASSERT_TRUE(user.ok()) << scenario << ": " << user.error().message;
-        EXPECT_EQ(DumpUser(user.value()), ReadText(dump)) << scenario;
-        if (std::string(scenario) == "full" || std::string(scenario) == "bench") {
+        EXPECT_EQ(FirstDifference(ReadText(dump), DumpUser(user.value())), "") << scenario;
+        if (scenario != "full-untyped") {
             EXPECT_EQ(EncodeUser(user.value()), ReadBytes(bin)) << scenario;
         }
+    }
+}
+
+// The same states made by the game and by the runtime are the same file; the runtime
+// reads ours value by value, shared texts and list shapes included.
+TEST(UserPeer, TheGamesStatesAreTheRuntimesFiles) {
+    NAB_REQUIRE_MONO();
+    fs::path dir = MonoPeer::WorkDir("user-twins");
+    for (std::string scenario : {"fresh", "start", "shared", "older"}) {
+        const User ours = ScenarioUser(scenario);
+        const std::vector<uint8_t> bytes = EncodeUser(ours);
+        WriteBytes(dir / (scenario + "-ours.bin"), bytes);
+        MonoPeer::Call({"user-sample", scenario, (dir / (scenario + ".bin")).string(), (dir / (scenario + ".txt")).string()});
+        EXPECT_EQ(bytes, ReadBytes(dir / (scenario + ".bin"))) << scenario;
+        MonoPeer::Call({"user-roundtrip", (dir / (scenario + "-ours.bin")).string(), (dir / (scenario + "-again.bin")).string(),
+                        (dir / (scenario + "-dump.txt")).string()});
+        EXPECT_EQ(FirstDifference(DumpUser(ours), ReadText(dir / (scenario + "-dump.txt"))), "") << scenario;
+        EXPECT_EQ(ReadBytes(dir / (scenario + "-again.bin")), bytes) << scenario;
     }
 }
 

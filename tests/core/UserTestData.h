@@ -1,11 +1,10 @@
 #pragma once
-// The player state in the text form the peer program prints, and a state with a
-// non-default value in every field.
+// Player states the tests share: one with a non-default value in every field, and the
+// game-side twins of the runtime peer's scenarios (tests/fixtures/nrbf/peer/Peer.cs).
 
 #include "core/User.h"
+#include "support/PlayerState.h"
 
-#include <bit>
-#include <cstdio>
 #include <string>
 
 namespace NabTest {
@@ -14,89 +13,6 @@ using Nabtopia::Game::CurrentPrizeInfo;
 using Nabtopia::Game::MissionInfo;
 using Nabtopia::Game::SaveMachineData;
 using Nabtopia::Game::User;
-
-inline std::string Bits(float f) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%08x", std::bit_cast<uint32_t>(f));
-    return b;
-}
-
-inline std::string DumpUser(const User& u) {
-    std::string o;
-    auto line = [&](const std::string& k, const std::string& v) { o += k + "=" + v + "\n"; };
-    auto num = [](auto v) { return std::to_string(v); };
-    auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
-    auto bools = [](const std::vector<bool>& l) {
-        std::string s;
-        for (bool b : l) {
-            s += b ? '1' : '0';
-        }
-        return s;
-    };
-    line("score", num(u.score));
-    line("challengeScore", num(u.challengeScore));
-    line("maxCombo", num(u.maxCombo));
-    line("coin", num(u.coin));
-    line("currMachineId", num(u.currMachineId));
-    line("myMachineData", num(u.myMachineData.size()));
-    for (size_t i = 0; i < u.myMachineData.size(); ++i) {
-        const SaveMachineData& m = u.myMachineData[i];
-        std::string p = "myMachineData[" + num(i) + "].";
-        line(p + "initMission", flag(m.initMission));
-        line(p + "unLock", flag(m.unLock));
-        line(p + "currentClaw", num(m.currentClaw));
-        line(p + "currentClawBox", num(m.currentClawBox));
-        line(p + "currentColor", num(m.currentColor));
-        line(p + "prizeUnlock", bools(m.prizeUnlock));
-        line(p + "newPrize", bools(m.newPrize));
-        line(p + "clawUnlock", bools(m.clawUnlock));
-        line(p + "newClaw", bools(m.newClaw));
-        line(p + "clawBoxUnlock", bools(m.clawBoxUnlock));
-        line(p + "newClawBox", bools(m.newClawBox));
-        line(p + "colorUnlock", bools(m.colorUnlock));
-        line(p + "newColor", bools(m.newColor));
-        line(p + "collection", bools(m.collection));
-        line(p + "newCollection", bools(m.newCollection));
-        std::string counts;
-        for (size_t k = 0; k < m.collectionCount.size(); ++k) {
-            counts += (k ? "," : "") + num(m.collectionCount[k]);
-        }
-        line(p + "collectionCount", counts);
-        line(p + "currentMission", num(m.currentMission.size()));
-        for (size_t k = 0; k < m.currentMission.size(); ++k) {
-            const MissionInfo& mi = m.currentMission[k];
-            line(p + "currentMission[" + num(k) + "]",
-                 num(mi.prizeIndex) + "," + num(mi.count) + "," + num(mi.countMax) + "," + flag(mi.complete));
-        }
-        line(p + "currentPrize", num(m.currentPrize.size()));
-        for (size_t k = 0; k < m.currentPrize.size(); ++k) {
-            const CurrentPrizeInfo& c = m.currentPrize[k];
-            line(p + "currentPrize[" + num(k) + "]",
-                 num(c.index) + "," + num(c.missionId) + "," + Bits(c.rotation.x) + "," + Bits(c.rotation.y) + "," +
-                     Bits(c.rotation.z) + "," + Bits(c.rotation.w) + "," + Bits(c.position.x) + "," +
-                     Bits(c.position.y) + "," + Bits(c.position.z));
-        }
-    }
-    line("totalUseCoin", num(u.totalUseCoin));
-    line("totalGetPrize", num(u.totalGetPrize));
-    line("customLanguage", flag(u.customLanguage));
-    line("customLanguageChina", flag(u.customLanguageChina));
-    line("rating", flag(u.rating));
-    line("secondPlay", flag(u.secondPlay));
-    line("tutorial", flag(u.tutorial));
-    line("control02Tutorial", flag(u.control02Tutorial));
-    line("prizeShopTutorial", flag(u.prizeShopTutorial));
-    line("exchangeCoinTutorial", flag(u.exchangeCoinTutorial));
-    line("music", flag(u.music));
-    line("sounds", flag(u.sounds));
-    line("noAds", flag(u.noAds));
-    line("language", num(u.language));
-    line("saveLastTime", u.saveLastTime);
-    line("freeRewardLastTime", u.freeRewardLastTime);
-    line("showCatchballHoop", flag(u.showCatchballHoop));
-    line("checkPrize", flag(u.checkPrize));
-    return o;
-}
 
 // Every field set away from its default; list lengths cross the capacity steps.
 inline User RichUser() {
@@ -149,6 +65,60 @@ inline User RichUser() {
     u.freeRewardLastTime = "12/30/2026 05:00:00 \xEC\x98\xA4\xEC\xA0\x84";  // non-ASCII survives
     u.showCatchballHoop = true;
     u.checkPrize = true;
+    return u;
+}
+
+// A machine entry as the start-up builds one from its tables (Peer.cs: Created).
+inline SaveMachineData CreatedEntry(size_t prizes, size_t claws, size_t boxes, size_t colors) {
+    SaveMachineData m;
+    for (size_t i = 0; i < prizes; ++i) {
+        m.prizeUnlock.push_back(i % 4 == 0);
+        m.newPrize.push_back(false);
+        m.collection.push_back(false);
+        m.newCollection.push_back(false);
+        m.collectionCount.push_back(0);
+    }
+    m.currentMission.assign(3, MissionInfo{});
+    for (size_t i = 0; i < claws; ++i) {
+        m.clawUnlock.push_back(i == 0);
+        m.newClaw.push_back(false);
+    }
+    for (size_t i = 0; i < boxes; ++i) {
+        m.clawBoxUnlock.push_back(i == 0);
+        m.newClawBox.push_back(false);
+    }
+    for (size_t i = 0; i < colors; ++i) {
+        m.colorUnlock.push_back(i == 0);
+        m.newColor.push_back(false);
+    }
+    return m;
+}
+
+// The peer's scenarios by name; only the ones the game can make the same way.
+inline User ScenarioUser(const std::string& name) {
+    User u;
+    if (name == "start") {
+        u.coin = 200;
+        u.music = u.sounds = true;
+        u.language = 1;
+        u.saveLastTime = "";
+        u.freeRewardLastTime = "";
+        for (int i = 0; i < 3; ++i) u.myMachineData.push_back(CreatedEntry(18, 6, 6, 3));
+    } else if (name == "shared") {
+        u.coin = 7;
+        u.secondPlay = true;
+        u.myMachineData.push_back(CreatedEntry(5, 2, 2, 1));
+        u.saveLastTime = std::string("12/30/2026 ") + "06:05:09";
+        u.freeRewardLastTime = u.saveLastTime;
+    } else if (name == "older") {
+        u.coin = 40;
+        u.secondPlay = true;
+        u.currMachineId = 1;
+        u.myMachineData.push_back(CreatedEntry(5, 2, 2, 1));
+        u.myMachineData.push_back(CreatedEntry(3, 1, 1, 1));
+    } else if (name != "fresh") {
+        throw std::runtime_error("no game-side twin of scenario " + name);
+    }
     return u;
 }
 
