@@ -94,6 +94,11 @@ public:
     // Saves (with the cabinet when inside a machine), then quits; stays when the save
     // failed, so the unsaved progress is not thrown away.
     void SaveAndQuit();
+    // Set by the load when a save file exists but could not be read (or could not be put
+    // aside): it is left as it is and nothing is saved over it in this run. The start-up
+    // shows the player SaveUnreadableMessage() (in the player's language).
+    bool saveUnreadable = false;
+    std::string_view SaveUnreadableMessage() const;
     // Nothing / false on any failure, never an exception. Writes replace the file
     // whole or not at all.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
@@ -141,6 +146,8 @@ public:
     std::string storePageAddress;
 
 private:
+    void KeepDamagedSave(const std::string& path, const std::string& reason);
+
     static inline GameManager* instance_ = nullptr;
 };
 

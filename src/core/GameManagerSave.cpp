@@ -2,14 +2,13 @@
 // the machines' tables, and the save file "player.dat".
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "core/DateTimeText.h"
 #include "core/GameManager.h"
 #include "core/SaveFile.h"
 #include "core/SystemLanguage.h"
 #include "core/UserCodec.h"
+#include "localization/TextTables.h"
 #include "machine/ClawMachine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,8 +21,8 @@ using namespace Platform;
 namespace {
 
 constexpr std::string_view kSaveFileName = "player.dat";
-// An unreadable save is moved here (".damaged.2", ... when taken), so the next save
-// cannot destroy the player's only copy.
+// A save that was read but does not decode is moved here (".damaged.2", ... when taken),
+// so the next save cannot destroy the player's only copy.
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
 // Prizes every player owns from the start: machine, then prize indices.
@@ -68,22 +67,6 @@ template <class Item, class Flag>
 void CopyOwned(const std::vector<bool>& saved, std::vector<Item>& table, Flag flag) {
     const size_t n = std::min(saved.size(), table.size());
     for (size_t k = 0; k < n; ++k) flag(table[k]) = saved[k];
-}
-
-void KeepDamagedSave(const std::string& path, const std::string& reason) {
-    // An older kept copy may hold more progress than this one: it is never replaced.
-    const std::string base = path + std::string(kDamagedSuffix);
-    std::string kept = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(kept, ec) && n < 1000; ++n) kept = base + "." + std::to_string(n);
-    std::filesystem::rename(path, kept, ec);
-    if (ec) {
-        Log::Error("the save file \"", path, "\" cannot be loaded (", reason, ") and cannot be kept as \"", kept,
-                   "\" (", ec.message(), "); starting with the configured player state");
-        return;
-    }
-    Log::Error("the save file \"", path, "\" cannot be loaded (", reason, "); kept as \"", kept,
-               "\", starting with the configured player state");
 }
 
 }  // namespace
@@ -192,7 +175,29 @@ std::string GameManager::GetSavePath(std::string_view fileName) const {
     return SavePathFor(SavePlatform::Desktop, engine->options().dataDir, fileName);
 }
 
+void GameManager::KeepDamagedSave(const std::string& path, const std::string& reason) {
+    std::string error;
+    if (std::optional<std::string> kept = MoveAsideWithoutReplacing(path, path + std::string(kDamagedSuffix), &error)) {
+        Log::Error("the save file \"", path, "\" cannot be loaded (", reason, "); kept as \"", *kept,
+                   "\", starting with the configured player state");
+        return;
+    }
+    // It stays where it is, so it must not be saved over either.
+    saveUnreadable = true;
+    Log::Error("the save file \"", path, "\" cannot be loaded (", reason, ") and cannot be put aside (", error,
+               "); nothing will be saved over it in this run");
+}
+
+std::string_view GameManager::SaveUnreadableMessage() const {
+    const int language = user.language >= 0 && user.language < kLanguageCount ? user.language : English;
+    return TextTables::desktopMessages[0][static_cast<size_t>(language)];
+}
+
 bool GameManager::SaveUser(bool storePrizes) {
+    if (saveUnreadable) {
+        Log::Error("the player state is not saved: the save file could not be read at the start and is left as it is");
+        return false;
+    }
     if (storePrizes) StorePrizeStates();
     user.saveLastTime = FormatDateTimeText(LocalNow());
     const std::string path = GetSavePath(kSaveFileName);
@@ -217,20 +222,27 @@ Routine GameManager::SaveUserRoutine(bool storePrizes, float delay) {
 
 Routine GameManager::LoadUserRoutine() {
     const std::string path = GetSavePath(kSaveFileName);
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::exists(path, ec)) {
-        // A length-0 file holds no state: the starting state stays, as without a file.
-        const bool empty = std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0;
-        if (!empty) {
-            std::string error;
-            if (std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, &error); !bytes) {
-                KeepDamagedSave(path, error);
-            } else if (!bytes->empty()) {
-                Nrbf::Result<User> decoded = DecodeUser(*bytes);
+    if (!path.empty()) {
+        FileRead file = ReadFileBounded(path);
+        switch (file.status) {
+            case FileReadStatus::Missing: break;
+            case FileReadStatus::Unreadable:
+                // Not damaged, only out of reach (permissions, a read error): the player's
+                // progress may be whole in it, so it stays and nothing replaces it.
+                saveUnreadable = true;
+                Log::Error("the save file \"", path, "\" cannot be read (", file.error,
+                           "); it is left as it is and nothing will be saved over it in this run");
+                break;
+            case FileReadStatus::TooLarge: KeepDamagedSave(path, file.error); break;
+            case FileReadStatus::Read: {
+                // A length-0 file holds no state: the starting state stays, as without a file.
+                if (file.bytes.empty()) break;
+                Nrbf::Result<User> decoded = DecodeUser(file.bytes);
                 if (decoded)
                     user = std::move(decoded.value());
                 else
                     KeepDamagedSave(path, decoded.error().message);
+                break;
             }
         }
     }
@@ -239,8 +251,9 @@ Routine GameManager::LoadUserRoutine() {
 
 void GameManager::SaveAndQuit() {
     // Quitting after a failed save would throw away the unsaved progress; the failure is
-    // in the log and the game goes on.
-    if (!SaveUser(gameScreen == 2)) return;
+    // in the log and the game goes on. With a save that could not be read nothing can be
+    // saved in this run, and the player was told so.
+    if (!saveUnreadable && !SaveUser(gameScreen == 2)) return;
     if (Engine* engine = Engine::Current()) engine->Quit();
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,39 +70,93 @@ std::string SavePathFor(SavePlatform platform, std::string_view folder, std::str
     return JoinPath(BeforeLastSlash(folder), fileName);
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string* error) {
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        SetError(error, Reason("cannot open", path));
-        return std::nullopt;
-    }
+FileRead ReadFileBounded(const std::string& path, size_t maxBytes) {
+    FileRead out;
+    auto fail = [&](FileReadStatus status, std::string why) {
+        out.status = status;
+        out.error = std::move(why);
+        out.bytes.clear();
+        return std::move(out);
+    };
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
-        SetError(error, Reason("cannot read the size of", path));
-        return std::nullopt;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return fail(FileReadStatus::Missing, Reason("there is no", path));
+        return fail(FileReadStatus::Unreadable, Reason("cannot look at", path));
     }
-    if (!S_ISREG(info.st_mode)) {
-        SetError(error, "\"" + path + "\" is not a file");
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes;
-    // The size is a hint only (the file may change while it is read).
-    bytes.reserve(std::min(static_cast<size_t>(info.st_size), size_t{1} << 24));
+    if (!S_ISREG(info.st_mode)) return fail(FileReadStatus::Unreadable, "\"" + path + "\" is not a regular file");
+    // Without waiting, in case something else took the name since the look above.
+    Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) return fail(FileReadStatus::Unreadable, Reason("cannot open", path));
+    if (::fstat(file.fd, &info) != 0) return fail(FileReadStatus::Unreadable, Reason("cannot read the size of", path));
+    if (!S_ISREG(info.st_mode)) return fail(FileReadStatus::Unreadable, "\"" + path + "\" is not a regular file");
+    auto tooLarge = [&] {
+        return fail(FileReadStatus::TooLarge, "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) return tooLarge();
+    // The size is a hint only (the file may change while it is read): reading stops one
+    // byte past the limit.
+    out.bytes.reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[1 << 16];
     for (;;) {
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        const size_t room = maxBytes + 1 - out.bytes.size();
+        ssize_t n = ::read(file.fd, buffer, std::min(sizeof buffer, room));
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError(error, Reason("cannot read", path));
-            return std::nullopt;
+            return fail(FileReadStatus::Unreadable, Reason("cannot read", path));
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        out.bytes.insert(out.bytes.end(), buffer, buffer + n);
+        if (out.bytes.size() > maxBytes) return tooLarge();
     }
-    return bytes;
+    out.status = FileReadStatus::Read;
+    return out;
 }
 
-bool WriteWholeFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string* error) {
+    FileRead read = ReadFileBounded(path);
+    if (read.status != FileReadStatus::Read) {
+        SetError(error, read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+std::string FollowLinks(const std::string& path) {
+    std::filesystem::path p = path;
+    std::error_code ec;
+    // As many hops as the system itself follows before it calls it a loop.
+    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(p, ec); ++hop) {
+        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+std::optional<std::string> MoveAsideWithoutReplacing(const std::string& path, const std::string& base,
+                                                     std::string* error) {
+    // A million names is more than any folder will hold; the bound only ends the loop.
+    for (int n = 1; n < 1000000; ++n) {
+        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        // A file system without the no-replace rename: a hard link fails just the same
+        // when the name is taken.
+        if (errno == EINVAL && ::link(path.c_str(), name.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return name;
+            SetError(error, Reason("cannot remove", path) + " after keeping it as \"" + name + "\"");
+            return std::nullopt;
+        }
+        if (errno != EEXIST) {
+            SetError(error, Reason("cannot move", path) + " to \"" + name + "\"");
+            return std::nullopt;
+        }
+    }
+    SetError(error, "every name from \"" + base + "\" on is taken");
+    return std::nullopt;
+}
+
+bool WriteWholeFileAtomically(const std::string& named, std::span<const uint8_t> bytes, std::string* error) {
+    const std::string path = FollowLinks(named);
     const std::string temp = path + ".tmp";
     Fd file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (file.fd < 0) {

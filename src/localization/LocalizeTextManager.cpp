@@ -66,6 +66,7 @@ void ForEachGrid(Self& self, F&& f) {
     f("missionSlotGuideTexts", self.missionSlotGuideTexts, T::missionSlotGuideTexts);
     f("exchangeGuideTexts", self.exchangeGuideTexts, T::exchangeGuideTexts);
     f("controlGuideTexts", self.controlGuideTexts, T::controlGuideTexts);
+    f("desktopMessages", self.desktopMessages, T::desktopMessages);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/DateTimeText.h"
 #include "core/GameManager.h"
@@ -262,6 +264,86 @@ TEST_F(SaveFileTest, ALaterDamagedFileDoesNotReplaceTheKeptCopy) {
     EXPECT_EQ(FileBytes(dir.path / "player.dat.damaged"), first);
     EXPECT_EQ(FileBytes(dir.path / "player.dat.damaged.2"), second);
     EXPECT_FALSE(fs::exists(SavePath()));
+
+    // However many were kept before, the next one takes a new name.
+    for (int n = 3; n <= 1000; ++n) PutFile(dir.path / ("player.dat.damaged." + std::to_string(n)), {uint8_t(n)});
+    PutFile(SavePath(), {'l', 'a', 't', 'e'});
+    LoadAndCountSteps();
+    EXPECT_EQ(FileBytes(dir.path / "player.dat.damaged.999"), std::vector<uint8_t>{uint8_t(999)});
+    EXPECT_EQ(FileBytes(dir.path / "player.dat.damaged.1000"), std::vector<uint8_t>{uint8_t(1000)});
+    EXPECT_EQ(FileBytes(dir.path / "player.dat.damaged.1001"), (std::vector<uint8_t>{'l', 'a', 't', 'e'}));
+    EXPECT_FALSE(gm->saveUnreadable);
+}
+
+// Something named player.dat that cannot be read is not a damaged save: it stays where
+// it is, the player is told, and no save replaces it in this run. A pipe must not hang
+// the start-up.
+TEST_F(SaveFileTest, UnreadableSaveIsLeftInPlaceAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a pipe", [](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((p.string() + ".pipe").c_str(), 0600), 0);
+             fs::create_symlink(p.filename().string() + ".pipe", p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(SavePath());
+        c.make(SavePath());
+        gm->saveUnreadable = false;
+        const User configured = gm->user;
+        Log::SetCapture(true);
+        EXPECT_EQ(LoadAndCountSteps(), 1) << "the start-up goes on at once";
+        EXPECT_TRUE(gm->saveUnreadable);
+        EXPECT_EQ(gm->user, configured);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(SavePath())));
+        EXPECT_FALSE(fs::exists(dir.path / "player.dat.damaged"));
+        EXPECT_NE(Log::Captured().find("left as it is"), std::string::npos) << Log::Captured();
+
+        EXPECT_FALSE(gm->SaveUser(false));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(SavePath()))) << "nothing was written over it";
+        EXPECT_FALSE(fs::exists(dir.path / "player.dat.tmp"));
+    }
+    gm->SaveAndQuit();
+    EXPECT_TRUE(engine.quitRequested()) << "nothing can be saved in this run; quitting loses nothing more";
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(SavePath())));
+    gm->user.language = 2;
+    EXPECT_NE(gm->SaveUnreadableMessage().find("セーブデータ"), std::string::npos);
+    gm->user.language = 77;  // not a language: English
+    EXPECT_NE(gm->SaveUnreadableMessage().find("could not be read"), std::string::npos);
+}
+
+// A file far larger than any save is refused unread, as a damaged one.
+TEST_F(SaveFileTest, AFileFarLargerThanAnySaveIsKeptAsideUnread) {
+    {
+        std::ofstream out(SavePath(), std::ios::binary);
+    }
+    fs::resize_file(SavePath(), kMaxSaveFileBytes + 1);  // sparse: no disk taken
+    const User configured = gm->user;
+    EXPECT_EQ(LoadAndCountSteps(), 1);
+    EXPECT_EQ(gm->user, configured);
+    EXPECT_EQ(fs::file_size(dir.path / "player.dat.damaged"), kMaxSaveFileBytes + 1);
+    EXPECT_NE(Log::Captured().find("larger than"), std::string::npos) << Log::Captured();
+    EXPECT_FALSE(gm->saveUnreadable);
+}
+
+// A save that is a link stays a link; the file it points to gets the new state.
+TEST_F(SaveFileTest, ASymlinkedSaveWritesThroughToItsTarget) {
+    fs::create_directory(dir.path / "elsewhere");
+    fs::create_symlink("elsewhere/real.dat", SavePath());
+    ASSERT_TRUE(gm->SaveUser(false));
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(SavedUser(), gm->user);
+    gm->user.coin = 77;
+    ASSERT_TRUE(gm->SaveUser(false));
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(DecodeUser(FileBytes(dir.path / "elsewhere" / "real.dat")).value().coin, 77);
+    EXPECT_FALSE(fs::exists(dir.path / "elsewhere" / "real.dat.tmp"));
 }
 
 TEST_F(SaveFileTest, FailedWriteLeavesThePreviousSaveWhole) {

@@ -39,6 +39,7 @@ inline const std::string& CellOf(const LocalizeTextManager& m, std::string_view 
     NAB_GRID2(missionSlotGuideTexts)
     NAB_GRID2(exchangeGuideTexts)
     NAB_GRID2(controlGuideTexts)
+    NAB_GRID2(desktopMessages)
 #undef NAB_GRID2
 #undef NAB_GRID3
     throw std::invalid_argument("no grid named " + std::string(grid));

@@ -59,6 +59,7 @@ const std::vector<GridShape> kShapes = {
     {"missionSlotGuideTexts", GridLayout::KeyLanguage, {17, 5}},
     {"exchangeGuideTexts", GridLayout::KeyLanguage, {12, 5}},
     {"controlGuideTexts", GridLayout::KeyLanguage, {16, 5}},
+    {"desktopMessages", GridLayout::KeyLanguage, {1, 5}},
 };
 
 // The cell listing walks the grids in field order, row-major, and agrees with the
@@ -89,7 +90,7 @@ TEST(LocalizeTextGrids, CellListingCoversEveryGridInFieldOrder) {
         }
     }
     EXPECT_EQ(at, cells.size());
-    EXPECT_EQ(cells.size(), 1820u);
+    EXPECT_EQ(cells.size(), 1825u);
 }
 
 // ---- the instance ----
@@ -157,6 +158,7 @@ const std::vector<ListedKeys>& Listed() {
         {"missionSlotGuideTexts", {}},
         {"exchangeGuideTexts", {}},
         {"controlGuideTexts", {}},
+        {"desktopMessages", {}},
     };
     return listed;
 }
@@ -199,7 +201,7 @@ std::string Where(const LocalizedCell& c) {
 TEST(LocalizedTexts, EveryListedCellHoldsText) {
     LocalizeTextManager m;
     const auto listed = ListedCells(m);
-    EXPECT_EQ(listed.size(), 1725u);
+    EXPECT_EQ(listed.size(), 1730u);
     for (const auto& c : listed) EXPECT_FALSE(c.text.empty()) << Where(c);
 }
 
