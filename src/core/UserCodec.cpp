@@ -418,10 +418,12 @@ private:
         });
     }
 
-    // Items a shared array hands out count each time, so sharing cannot multiply memory.
+    // The state's memory, charged per item as it is copied out: items a shared object
+    // hands out count each time, so sharing cannot multiply memory.
+    template <class E>
     void Spend(size_t items, uint32_t offset) {
-        if (items > budget_) Fail(offset, "the state holds more items than a stream of this size can describe");
-        budget_ -= items;
+        if (items > budget_ / sizeof(E)) Fail(offset, "the state holds more items than a stream of this size can describe");
+        budget_ -= items * sizeof(E);
     }
 
     const Nrbf::ArrayObject& Array(const Value& v, const Path& path) {
@@ -432,7 +434,7 @@ private:
 
     template <class E>
     void ReadItems(const Nrbf::ArrayObject& items, size_t count, const Path& path, StoredList<E>& out, uint32_t offset) {
-        Spend(count, offset);
+        Spend<E>(count, offset);
         out.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             E item{};
@@ -489,7 +491,7 @@ private:
         // are always null in a runtime's file.
         if constexpr (!NullItems<E>()) {
             const size_t tail = items.items.size() - static_cast<size_t>(size);
-            Spend(tail, list.offset);
+            Spend<E>(tail, list.offset);
             out.unused.reserve(tail);
             const Path itemsPath{&path, "_items"};
             for (size_t i = static_cast<size_t>(size); i < items.items.size(); ++i) {
@@ -521,7 +523,7 @@ Nrbf::Result<User> DecodeUser(std::span<const uint8_t> bytes) {
     auto graph = Nrbf::Read(bytes, options);
     if (!graph) return graph.error();
     try {
-        return Decoder(graph.value(), std::max<size_t>(size_t{1} << 16, bytes.size() * 16)).Run();
+        return Decoder(graph.value(), Nrbf::MemoryBudget(bytes.size())).Run();
     } catch (const DecodeFailure& f) {
         return f.error;
     }

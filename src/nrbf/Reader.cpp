@@ -90,21 +90,26 @@ class Parser {
 public:
     Parser(std::span<const uint8_t> in, const ReaderOptions& options)
         : in_(in), maxDepth_(options.maxDepth), untypedMembers_(options.untypedMembers) {
-        itemBudget_ = options.maxItems != 0
-                          ? options.maxItems
-                          : std::max<size_t>(size_t{1} << 16, in.size() * 16);
+        budget_ = options.maxMemory != 0 ? options.maxMemory : MemoryBudget(in.size());
     }
 
+    size_t Charged() const { return charged_; }
+
     Graph Run() {
-        // Records take a dozen bytes or more; this saves most regrowth.
-        graph_.nodes.reserve(in_.size() / 12 + 1);
-        ids_.Reserve(in_.size() / 12 + 1);
+        // A real save has a node per 30 bytes or so; this saves most regrowth.
+        const size_t expected = in_.size() / 32 + 1;
+        Charge(expected * (sizeof(Node) + 8), 0);
+        graph_.nodes.reserve(expected);
+        ids_.Reserve(expected);
         ReadHeader();
         for (;;) {
             size_t start = pos_;
             uint8_t code = U8();
             auto type = static_cast<RecordType>(code);
             if (type == RecordType::MessageEnd) {
+                if (pos_ != in_.size()) {
+                    Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the end of the stream");
+                }
                 break;
             }
             if (type == RecordType::BinaryLibrary) {
@@ -132,6 +137,16 @@ private:
         int32_t id;
         uint32_t offset;
     };
+
+    // Every allocation that grows with the stream is charged first; what is past the
+    // budget is refused before it is allocated.
+    void Charge(size_t bytes, size_t at) {
+        if (bytes > budget_ - charged_) [[unlikely]] {
+            Fail(at, "the stream would take more than the " + std::to_string(budget_) +
+                         " bytes of memory a stream of its size may take");
+        }
+        charged_ += bytes;
+    }
 
     [[noreturn]] void Fail(size_t at, const std::string& what) const {
         throw Failure{DecodeError{"offset " + std::to_string(at) + ": " + what, at}};
@@ -200,6 +215,7 @@ private:
             Fail(at, std::string("length ") + std::to_string(length) + " of " + what +
                          " is larger than the " + std::to_string(Left()) + " bytes left");
         }
+        Charge(length + sizeof(std::string), at);
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
         pos_ += length;
         return s;
@@ -307,6 +323,9 @@ private:
         if (id == 0) {
             Fail(start, "object id 0 is not allowed");
         }
+        if (graph_.nodes.size() >= graph_.nodes.capacity()) {
+            Charge(graph_.nodes.capacity() * (sizeof(Node) + 8) + sizeof(Node), start);  // the regrowth
+        }
         Node& node = graph_.nodes.emplace_back();
         node.streamId = id;
         node.offset = static_cast<uint32_t>(start);
@@ -397,6 +416,7 @@ private:
             auto fresh = std::make_shared<ClassLayout>();
             fresh->name = Text("a class name");
             int32_t count = Count("member count", 1);
+            Charge(sizeof(ClassLayout) + static_cast<size_t>(count) * (sizeof(TypeRef) + sizeof(BinaryType)), start);
             fresh->memberNames.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i) {
                 fresh->memberNames.push_back(Text("a member name"));
@@ -435,6 +455,7 @@ private:
         object.layout = std::move(layout);
         object.valueType = nested;
         std::vector<Value> members;
+        Charge(shape.memberNames.size() * sizeof(Value), start);
         members.reserve(shape.memberNames.size());
         const bool typed = shape.memberTypes.size() == shape.memberNames.size();
         for (uint32_t i = 0; i < shape.memberNames.size(); ++i) {
@@ -499,11 +520,11 @@ private:
             total = n != 0 && total > std::numeric_limits<uint64_t>::max() / n ? std::numeric_limits<uint64_t>::max()
                                                                                 : total * n;
         }
-        if (total > itemBudget_ - itemsUsed_) {
+        if (total > (budget_ - charged_) / sizeof(Value)) {
             Fail(start, "array of " + std::to_string(total) + " items is more than the " +
-                            std::to_string(itemBudget_ - itemsUsed_) + " items this stream may hold");
+                            std::to_string((budget_ - charged_) / sizeof(Value)) + " items this stream may still hold");
         }
-        itemsUsed_ += total;
+        Charge(static_cast<size_t>(total) * sizeof(Value), start);
         size_t count = static_cast<size_t>(total);
         if (array.element.kind == BinaryType::Primitive) {
             int size = PrimitiveSize(array.element.primitive);
@@ -584,6 +605,7 @@ private:
             }
             case RecordType::MemberReference: {
                 int32_t id = I32("a MemberReference");
+                Charge(sizeof(PendingRef), start);
                 refs_.push_back({holder, slot, id, static_cast<uint32_t>(start)});
                 v.kind = ValueKind::Object;
                 return v;
@@ -691,8 +713,8 @@ private:
     size_t pos_ = 0;
     size_t maxDepth_;
     size_t depth_ = 0;
-    size_t itemBudget_ = 0;
-    size_t itemsUsed_ = 0;
+    size_t budget_ = 0;
+    size_t charged_ = 0;
     int32_t rootId_ = 0;
     Graph graph_;
     IdMap ids_;
@@ -702,13 +724,25 @@ private:
     std::function<std::vector<TypeRef>(const ClassLayout&)> untypedMembers_;
 };
 
+thread_local size_t lastReadMemory = 0;
+
 }  // namespace
 
+size_t MemoryBudget(size_t streamBytes) {
+    const size_t scaled = streamBytes > kMaxMemory / kBytesPerInputByte ? kMaxMemory : streamBytes * kBytesPerInputByte;
+    return std::clamp(scaled, kMinMemory, kMaxMemory);
+}
+
+size_t LastReadMemory() { return lastReadMemory; }
+
 Result<Graph> Read(std::span<const uint8_t> bytes, const ReaderOptions& options) {
+    Parser parser(bytes, options);
     try {
-        Parser parser(bytes, options);
-        return parser.Run();
+        Graph graph = parser.Run();
+        lastReadMemory = parser.Charged();
+        return graph;
     } catch (const Failure& f) {
+        lastReadMemory = parser.Charged();
         return f.error;
     }
 }

@@ -219,7 +219,10 @@ std::vector<BadStream> BadStreams() {
     // Five bytes claiming two billion nulls.
     cases.push_back({"huge null run",
                      Stream{}.header().record(RT::ArraySingleObject).i32(1).i32(0x7FFFFFFF).record(RT::ObjectNullMultiple).i32(0x7FFFFFFF).end(),
-                     "array of 2147483647 items is more than the 65536 items this stream may hold", 17});
+                     "array of 2147483647 items is more than the", 17});
+    cases.push_back({"bytes after the end",
+                     Stream{}.header().record(RT::BinaryObjectString).i32(1).text("a").end().u8(0).u8(0),
+                     "2 bytes follow the end of the stream", 25});
     return cases;
 }
 
@@ -302,6 +305,29 @@ TEST(NrbfReader, ReadsWhatThePeerWritesNow) {
     auto read = Read(ReadBytes(dir / "general.bin"));
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(Items(read.value(), Member(read.value(), read.value().root, "links")).items.size(), 300u);
+}
+
+}  // namespace
+
+namespace {
+
+// A megabyte of the cheapest records that claim memory: arrays of null runs, two bytes
+// for 255 items. The reader gives up at its budget instead of holding gigabytes.
+TEST(NrbfReader, MemoryStaysWithinASmallMultipleOfTheStream) {
+    Stream s;
+    s.header().record(RecordType::ArraySingleObject).i32(1).i32(2);
+    s.record(RecordType::MemberReference).i32(2).record(RecordType::MemberReference).i32(3);
+    for (int32_t id = 2; s.size() < (size_t{1} << 20); ++id) {
+        s.record(RecordType::ArraySingleObject).i32(id + 1000000).i32(255 * 64);
+        for (int k = 0; k < 64; ++k) s.record(RecordType::ObjectNullMultiple256).u8(255);
+    }
+    s.end();
+    auto read = Read(s.bytes);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().message.find("more than the"), std::string::npos) << read.error().message;
+    EXPECT_LE(LastReadMemory(), MemoryBudget(s.size()));
+    EXPECT_LE(MemoryBudget(s.size()), kBytesPerInputByte * s.size());
+    EXPECT_EQ(MemoryBudget(size_t{1} << 30), kMaxMemory);
 }
 
 }  // namespace

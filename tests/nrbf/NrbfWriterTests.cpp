@@ -90,7 +90,7 @@ TEST(NrbfWriter, FoldsNullRunsIntoOneRecord) {
         expected.insert(expected.end(), {8, 8, 1, 0, 0, 0, 11});
         EXPECT_EQ(std::vector<uint8_t>(bytes.value().begin() + 26, bytes.value().end()), expected) << c.nulls;
         ReaderOptions roomy;
-        roomy.maxItems = 100000;  // more nulls than a stream this short may hold by default
+        roomy.maxMemory = size_t{64} << 20;  // more nulls than a stream this short may hold by default
         auto back = Read(bytes.value(), roomy);
         ASSERT_TRUE(back.ok()) << back.error().message;
         EXPECT_EQ(back.value().At(back.value().root).AsArray()->items.size(), c.nulls + 1);
