@@ -58,7 +58,7 @@ public:
     KeyLanguageGrid<17> missionSlotGuideTexts; // row n = text n of the overlay
     KeyLanguageGrid<12> exchangeGuideTexts;
     KeyLanguageGrid<16> controlGuideTexts;
-    KeyLanguageGrid<1> desktopMessages;        // messages of the desktop edition
+    KeyLanguageGrid<2> desktopMessages;        // messages of the desktop edition
 
 private:
     static inline LocalizeTextManager* instance_ = nullptr;

@@ -53,6 +53,6 @@ extern const KeyRows<12> exchangeGuideTexts;
 extern const KeyRows<16> controlGuideTexts;
 
 // Messages the desktop edition adds: 0 the save file could not be read.
-extern const KeyRows<1> desktopMessages;
+extern const KeyRows<2> desktopMessages;
 
 }  // namespace Nabtopia::Game::TextTables

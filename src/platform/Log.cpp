@@ -40,11 +40,14 @@ void Write(LogLevel level, std::string_view message) {
     if (s.capture) s.captured += line;
 }
 
-void SetFile(const std::string& path) {
+bool SetFile(const std::string& path) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.file.clear();
+    if (path.empty()) return true;
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
 }
 
 void SetQuiet(bool quiet) {

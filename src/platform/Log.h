@@ -11,8 +11,9 @@ enum class LogLevel { Info, Warning, Error };
 
 namespace Log {
 void Write(LogLevel level, std::string_view message);
-// Also writes to this file from now on ("" stops).
-void SetFile(const std::string& path);
+// Also writes to this file from now on ("" stops). False when the file cannot be
+// opened for appending; the log then goes to stderr only.
+bool SetFile(const std::string& path);
 // Tests silence the stderr copy; the file and the capture still get everything.
 void SetQuiet(bool quiet);
 // Keeps the last lines in memory, for tests that assert what was logged.

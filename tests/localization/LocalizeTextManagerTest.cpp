@@ -59,7 +59,7 @@ const std::vector<GridShape> kShapes = {
     {"missionSlotGuideTexts", GridLayout::KeyLanguage, {17, 5}},
     {"exchangeGuideTexts", GridLayout::KeyLanguage, {12, 5}},
     {"controlGuideTexts", GridLayout::KeyLanguage, {16, 5}},
-    {"desktopMessages", GridLayout::KeyLanguage, {1, 5}},
+    {"desktopMessages", GridLayout::KeyLanguage, {2, 5}},
 };
 
 // The cell listing walks the grids in field order, row-major, and agrees with the

@@ -6,8 +6,16 @@
 #include <iostream>
 #include <thread>
 
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/Log.h"
+#include "platform/QuitRequest.h"
+#include "platform/app/DataFolderLock.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Input.h"
 
 namespace Nabtopia::Platform {
 
@@ -74,6 +82,11 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
+            // An empty value is a mistake (an unset shell variable), not a wish for the default.
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--assets") {
             auto v = value("a folder");
@@ -89,7 +102,13 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     return o;
 }
 
-int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTypes) {
+std::string DefaultAlreadyRunningText(const std::string& dataDir) {
+    // The same text as the game's English one, for runs without the game's texts.
+    return "NabTopia is already running.\nData folder: " + dataDir +
+           "\nTwo copies would overwrite each other's saves,\nso please close the one that is running first.";
+}
+
+int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTypes, const AppTexts& texts) {
     std::vector<std::string> args(argv, argv + argc);
     std::string error;
     auto options = ParseCommandLine(args, error);
@@ -101,17 +120,54 @@ int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTy
         std::cout << UsageText();
         return 0;
     }
-    return RunApplication(*options, registerGameTypes);
+    return RunApplication(*options, registerGameTypes, texts);
 }
 
-int RunApplication(const AppOptions& options, const TypeRegistration& registerGameTypes) {
+namespace {
+
+// The player sees this one even without a terminal.
+void TellThePlayer(const AppOptions& options, const std::string& text) {
+    std::cerr << text << "\n";
+    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "NabTopia", text.c_str(), nullptr);
+}
+
+// Ends the log and the signal handling however the run ends.
+struct RunGuard {
+    ~RunGuard() {
+        QuitRequest::RestoreSignalHandlers();
+        Log::SetFile("");
+    }
+};
+
+}  // namespace
+
+int RunApplication(const AppOptions& options, const TypeRegistration& registerGameTypes, const AppTexts& texts) {
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (ec) {
         Log::Error("cannot create the data folder \"", options.dataDir, "\": ", ec.message());
         return 1;
     }
-    Log::SetFile((fs::path(options.dataDir) / "nabtopia.log").string());
+    // Before the log: a second copy must not write into the first one's files at all.
+    DataFolderLock lock;
+    std::string lockDetail;
+    switch (lock.Acquire(options.dataDir, lockDetail)) {
+        case DataFolderLock::Result::Locked: break;
+        case DataFolderLock::Result::HeldByAnother:
+            Log::Error("another copy of the game", lockDetail.empty() ? "" : " (process " + lockDetail + ")",
+                       " is running on the data folder \"", options.dataDir, "\"; this one does not start");
+            TellThePlayer(options, texts.alreadyRunning ? texts.alreadyRunning(options.dataDir)
+                                                        : DefaultAlreadyRunningText(options.dataDir));
+            return kExitAlreadyRunning;
+        case DataFolderLock::Result::NotLockable:
+            Log::Warning("the data folder cannot be locked (", lockDetail, "); a second copy would not be stopped");
+            break;
+    }
+    RunGuard guard;
+    const std::string logPath = (fs::path(options.dataDir) / "nabtopia.log").string();
+    if (!Log::SetFile(logPath))
+        std::cerr << "nabtopia: cannot open the log file \"" << logPath << "\" (" << std::strerror(errno)
+                  << "); the log goes to this terminal only\n";
     Log::Info("nabtopia starting", options.headless ? " (headless)" : "", "; data in ", options.dataDir);
 
     if (registerGameTypes) registerGameTypes(TypeRegistry::Global());
@@ -121,13 +177,15 @@ int RunApplication(const AppOptions& options, const TypeRegistration& registerGa
     eo.dataDir = options.dataDir;
     eo.headless = options.headless;
     Engine engine(eo);
+    QuitRequest& quit = QuitRequest::Of(engine);
+    QuitRequest::InstallSignalHandlers();
+    Graphics* graphics = nullptr;
     if (!options.headless) {
         // The window comes before the scene so that the logical screen size is known
         // when the scene's components start.
-        Graphics& graphics = engine.Module<Graphics>();
-        if (!graphics.Open(WindowOptions{})) {
-            Log::Error("cannot open the game window: ", graphics.error(), " (use --headless to run without one)");
-            Log::SetFile("");
+        graphics = &engine.Module<Graphics>();
+        if (!graphics->Open(WindowOptions{})) {
+            Log::Error("cannot open the game window: ", graphics->error(), " (use --headless to run without one)");
             return 1;
         }
     }
@@ -135,7 +193,6 @@ int RunApplication(const AppOptions& options, const TypeRegistration& registerGa
         engine.LoadScene(options.scene);
     } catch (const DataError& e) {
         Log::Error("cannot load the scene: ", e.what());
-        Log::SetFile("");
         return 1;
     }
 
@@ -147,6 +204,18 @@ int RunApplication(const AppOptions& options, const TypeRegistration& registerGa
             // Simulated clock: exact frames at the target rate, as fast as they compute.
             int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
             engine.RunFrame(1.0 / fps);
+        } else if (engine.applicationPaused()) {
+            // A paused application does not run, as on a phone: the window is only kept
+            // answering (events, a redraw while it can be seen) until it comes back or closes.
+            graphics->PumpEvents();
+            quit.PollSignals();
+            if (engine.applicationPaused()) {
+                if (engine.Module<InputSystem>().windowShown()) graphics->RenderFrame(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            // The time away is no frame time.
+            last = Clock::now();
+            continue;
         } else {
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
@@ -162,7 +231,6 @@ int RunApplication(const AppOptions& options, const TypeRegistration& registerGa
     }
     Log::Info("nabtopia stopped after ", frame, " frames");
     engine.DestroyAll();
-    Log::SetFile("");
     return 0;
 }
 

@@ -28,8 +28,20 @@ std::string DefaultDataDir();
 // Registers the game's component types before the scene is loaded.
 using TypeRegistration = std::function<void(TypeRegistry&)>;
 
-int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTypes);
+// Texts the player may see before the game is running, in the desktop's language; the
+// game supplies them (the engine knows no languages). Unset ones are English.
+struct AppTexts {
+    // Another copy runs on this data folder (the folder's path is given).
+    std::function<std::string(const std::string& dataDir)> alreadyRunning;
+};
+std::string DefaultAlreadyRunningText(const std::string& dataDir);
+
+// Exit codes: 0 a normal end, 1 a failure to start or run, 2 a bad command line, 3 another
+// copy already runs on the data folder.
+inline constexpr int kExitAlreadyRunning = 3;
+
+int RunApplication(int argc, char** argv, const TypeRegistration& registerGameTypes, const AppTexts& texts = {});
 // Runs a parsed configuration (tests use this).
-int RunApplication(const AppOptions& options, const TypeRegistration& registerGameTypes);
+int RunApplication(const AppOptions& options, const TypeRegistration& registerGameTypes, const AppTexts& texts = {});
 
 }  // namespace Nabtopia::Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Nabtopia::Platform {
 
@@ -50,10 +51,23 @@ void AudioMixer::Collect() {
 
 VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                          std::uint64_t owner, bool oneShot) {
-    if (!clip || clip->Frames() == 0) return 0;
+    if (!clip) return 0;
+    // Outside the lock: the device thread must not wait for a decode.
+    std::unique_ptr<AudioStream> stream;
+    if (clip->IsStreamed()) {
+        stream = clip->OpenStream();
+        if (!stream) return 0;
+    } else if (!clip->Prepare()) {
+        return 0;
+    }
+    if (clip->Frames() == 0) return 0;
+    std::vector<float> chunk(stream ? static_cast<std::size_t>(kStreamChunkFrames * clip->Channels()) : 0);
     std::lock_guard lock(mutex_);
     Collect();
     Voice v;
+    v.length = clip->Frames();
+    v.stream = std::move(stream);
+    v.chunk = std::move(chunk);
     v.id = nextId_++;
     v.owner = owner;
     v.volume = ClampVolume(volume);
@@ -130,25 +144,72 @@ float AudioMixer::MasterVolume() const {
     return master_;
 }
 
+void AudioMixer::SetSuspended(bool suspended) {
+    std::lock_guard lock(mutex_);
+    suspended_ = suspended;
+}
+
+bool AudioMixer::suspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+std::vector<std::string> AudioMixer::TakeStreamErrors() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(streamErrors_, {});
+}
+
+int AudioMixer::ReadStream(Voice& v, int frames) {
+    AudioStream& s = *v.stream;
+    // The voice moved without decoding (the null device, a pause part-way through a chunk).
+    if (s.position() != v.position) s.Seek(v.position);
+    const int got = s.position() == v.position ? s.Read(v.chunk.data(), frames) : 0;
+    if (!s.error().empty() && !v.streamErrorSaid) {
+        v.streamErrorSaid = true;
+        streamErrors_.push_back(s.error());
+    }
+    return got;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kChannels, 0.0f);
     std::lock_guard lock(mutex_);
+    const float master = suspended_ ? 0.0f : master_;
+    // Suspended and faded out: every voice holds its place.
+    if (suspended_ && masterGain_ == 0.0f) {
+        time_ += frames;
+        return;
+    }
     for (auto& v : voices_) {
         if (v.finished) continue;
         const bool halting = v.paused || v.stopped;
         const float target = halting ? 0.0f : v.volume;
         const float step = std::max(std::abs(target - v.gain), 1e-6f) / kRampFrames;
-        const float* s = v.clip->Samples().data();
         const int ch = v.clip->Channels();
-        const std::int64_t length = v.clip->Frames();
         int i = 0;
         while (i < frames) {
             if (halting && v.gain == 0.0f) {
                 if (v.stopped) v.finished = true;
                 break;  // paused: hold the position where it went quiet
             }
-            const int run = static_cast<int>(std::min<std::int64_t>(frames - i, length - v.position));
-            const float* src = s + v.position * ch;
+            if (v.length <= 0) {
+                v.finished = true;
+                break;
+            }
+            int run = static_cast<int>(std::min<std::int64_t>(frames - i, v.length - v.position));
+            const float* src;
+            if (v.stream) {
+                run = std::min(run, kStreamChunkFrames);
+                const int got = ReadStream(v, run);
+                if (got < run) {
+                    // The file holds less than its header said: its end is here.
+                    v.length = v.position + got;
+                    run = got;
+                }
+                src = v.chunk.data();
+            } else {
+                src = v.clip->Samples().data() + v.position * ch;
+            }
             float* dst = out + static_cast<std::ptrdiff_t>(i) * kChannels;
             int k = 0;
             for (; k < run && v.gain != target; ++k) {
@@ -175,7 +236,7 @@ void AudioMixer::Mix(float* out, int frames) {
             const int used = (halting && g == 0.0f) ? k : run;
             v.position += used;
             i += used;
-            if (v.position >= length) {
+            if (v.position >= v.length) {
                 if (!v.loop) {
                     v.finished = true;
                     break;
@@ -184,9 +245,9 @@ void AudioMixer::Mix(float* out, int frames) {
             }
         }
     }
-    const float masterStep = std::max(std::abs(master_ - masterGain_), 1e-6f) / kRampFrames;
+    const float masterStep = std::max(std::abs(master - masterGain_), 1e-6f) / kRampFrames;
     for (int i = 0; i < frames; ++i) {
-        if (masterGain_ != master_) masterGain_ = Glide(masterGain_, master_, masterStep);
+        if (masterGain_ != master) masterGain_ = Glide(masterGain_, master, masterStep);
         out[2 * i] = SoftLimit(out[2 * i] * masterGain_);
         out[2 * i + 1] = SoftLimit(out[2 * i + 1] * masterGain_);
     }
@@ -196,6 +257,11 @@ void AudioMixer::Mix(float* out, int frames) {
 void AudioMixer::Advance(std::int64_t frames) {
     if (frames <= 0) return;
     std::lock_guard lock(mutex_);
+    if (suspended_) {
+        masterGain_ = 0.0f;
+        time_ += frames;
+        return;
+    }
     for (auto& v : voices_) {
         if (v.finished) continue;
         if (v.stopped) {
@@ -204,7 +270,11 @@ void AudioMixer::Advance(std::int64_t frames) {
         }
         v.gain = v.paused ? 0.0f : v.volume;
         if (v.paused) continue;
-        const std::int64_t length = v.clip->Frames();
+        const std::int64_t length = v.length;
+        if (length <= 0) {
+            v.finished = true;
+            continue;
+        }
         v.position += frames;
         if (v.position >= length) {
             if (v.loop)

@@ -8,6 +8,8 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <string>
+
 namespace Nabtopia::Platform {
 
 using VoiceId = std::uint64_t;  // 0 is "no voice"
@@ -45,6 +47,8 @@ public:
 
     AudioMixer();
 
+    // Decodes a clip on its first play (here, on the game thread) or opens a stream of it
+    // for this voice; 0 when there is nothing to play.
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                  std::uint64_t owner = 0, bool oneShot = false);
     void Stop(VoiceId id);
@@ -61,6 +65,12 @@ public:
 
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    // The application's pause: everything fades out and holds its place until resumed.
+    void SetSuspended(bool suspended);
+    bool suspended() const;
+    // Problems that streams met while playing (damaged or cut data), to be logged on the
+    // game thread; each voice says its problem once.
+    std::vector<std::string> TakeStreamErrors();
 
     // Device side. Mix writes `frames` interleaved stereo frames (overwriting `out`);
     // Advance moves playback on without producing samples.
@@ -85,7 +95,14 @@ private:
         bool paused = false;
         bool stopped = false;   // asked to stop; fading out
         bool finished = false;  // silent for good; removed on the game thread
+        std::int64_t length = 0;  // frames; a stream that ends early shortens it
+        std::unique_ptr<AudioStream> stream;  // streamed clips: this voice's decoder
+        std::vector<float> chunk;             // and the frames it decoded last
+        bool streamErrorSaid = false;
     };
+    static constexpr int kStreamChunkFrames = 1024;
+    // The next `frames` frames of a streamed voice into its chunk; fewer at its end.
+    int ReadStream(Voice& v, int frames);
 
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
@@ -97,6 +114,8 @@ private:
     float master_ = 1.0f;
     float masterGain_ = 1.0f;
     std::int64_t time_ = 0;
+    bool suspended_ = false;
+    std::vector<std::string> streamErrors_;
     bool recording_ = false;
     std::vector<PlayRecord> history_;
 };

@@ -20,7 +20,13 @@ AudioSystem::AudioSystem(Engine& engine) : AudioSystem(AudioOptions{engine.optio
     engine_ = &engine;
     // Input runs first in the frame: sounds started last frame have played for the time
     // that has passed since.
-    frameSystem_ = engine.AddSystem(LoopStage::Input, [this] { Advance(engine_->time().unscaledDeltaTime); }, -100);
+    frameSystem_ = engine.AddSystem(LoopStage::Input, [this] {
+        Advance(engine_->time().unscaledDeltaTime);
+        for (const std::string& error : mixer_.TakeStreamErrors()) Log::Warning(error);
+    }, -100);
+    // A paused application is silent, as a phone's is; its sounds go on where they were.
+    engine.AddPauseListener([this](bool paused) { mixer_.SetSuspended(paused); });
+    if (engine.applicationPaused()) mixer_.SetSuspended(true);
 }
 
 AudioSystem::~AudioSystem() {

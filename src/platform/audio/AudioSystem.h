@@ -16,8 +16,9 @@ struct AudioOptions {
 
 // The mixer and the device it plays on. Without a device that opens, playback falls
 // back to the null device (logged once), so the game runs the same with no sound card.
-// As an engine module it is created by the first audio component and moves the null
-// device on at the start of every frame.
+// As an engine module it is created by the first audio component, moves the null
+// device on at the start of every frame, logs what streams met, and is silent while the
+// application is paused.
 class AudioSystem final : public EngineModule {
 public:
     explicit AudioSystem(const AudioOptions& options);

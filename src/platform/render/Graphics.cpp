@@ -124,6 +124,9 @@ bool Graphics::Open(const WindowOptions& options) {
     } else {
         Log::Info("no game controller support: ", SDL_GetError());
     }
+    // Small enough for any desktop, large enough that buttons stay buttons.
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+    Screen::SetWindowSizer([this](int w, int h) { FitWindowTo(w, h); });
     UpdateScreenSize();
     Log::Info("window open: ", glRenderer_, " (", videoDriver_, ")");
     inputSystem_ = engine_->AddSystem(LoopStage::Input, [this] { PumpEvents(); }, -100);
@@ -132,6 +135,7 @@ bool Graphics::Open(const WindowOptions& options) {
 }
 
 void Graphics::Close() {
+    if (window_) Screen::SetWindowSizer(nullptr);
     if (inputSystem_) engine_->RemoveSystem(inputSystem_);
     if (renderSystem_) engine_->RemoveSystem(renderSystem_);
     inputSystem_ = renderSystem_ = 0;
@@ -190,16 +194,35 @@ void Graphics::DrawableSize(int& w, int& h) const {
 void Graphics::SetWindowSize(int w, int h) {
     if (!window_) return;
     SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
+    fittedWidth_ = fittedHeight_ = 0;
     UpdateScreenSize();
+}
+
+void Graphics::FitWindowTo(int w, int h) {
+    if (!window_ || w <= 0 || h <= 0) return;
+    int current, height;
+    WindowSize(current, height);
+    const double shape = static_cast<double>(h) / w;
+    double width = height / shape, high = height;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // A little room for the window's frame.
+        const double scale = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.92 / high});
+        width *= scale;
+        high *= scale;
+    }
+    fittedWidth_ = std::max(1, static_cast<int>(std::lround(width)));
+    fittedHeight_ = std::max(1, static_cast<int>(std::lround(high)));
+    SDL_SetWindowSize(window_, fittedWidth_, fittedHeight_);
 }
 
 void Graphics::UpdateScreenSize() {
     int w, h;
     WindowSize(w, h);
-    int lw, lh;
-    Screen::SizeForWindow(w, h, lw, lh);
-    if (lw != Screen::width() || lh != Screen::height()) Screen::SetResolution(lw, lh, Screen::fullScreen());
-    else RectTransform::SetRootSize({static_cast<float>(lw), static_cast<float>(lh)});
+    if (w == fittedWidth_ && h == fittedHeight_) return;
+    fittedWidth_ = fittedHeight_ = 0;
+    Screen::FollowWindow(w, h);
 }
 
 Vector2 Graphics::ToLogical(int x, int y) const {
@@ -218,10 +241,12 @@ void Graphics::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: input_->OnQuitRequested(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: input_->OnFocusChanged(false); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: input_->OnFocusChanged(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: input_->OnFocusChanged(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: input_->OnFocusChanged(true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: input_->OnMinimized(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: input_->OnMinimized(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
                     default: break;
                 }

@@ -89,7 +89,12 @@ private:
         int order;
         std::function<void(const OverlayContext&)> draw;
     };
+    // The logical screen follows the window, unless the window has the size that the
+    // game's own request gave it (then the request's exact size stands).
     void UpdateScreenSize();
+    // The game asked for a screen of w x h: the window takes that shape at its current
+    // height, shrunk to fit the desktop.
+    void FitWindowTo(int w, int h);
     // The context, the window and the video subsystem, whichever exist.
     void DestroyWindow();
     void OpenController(int deviceIndex);
@@ -103,6 +108,7 @@ private:
     int nextOverlay_ = 1;
     int inputSystem_ = 0;
     int renderSystem_ = 0;
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the window size FitWindowTo last set
     bool sdlVideo_ = false;
     bool sdlControllers_ = false;
     std::vector<void*> controllers_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/QuitRequest.h"
+
 namespace Nabtopia::Platform {
 
 InputSystem::InputSystem(Engine& engine) : engine_(&engine) {
@@ -74,8 +76,31 @@ void InputSystem::PushKey(KeyCode key, bool down) {
     if (Index(key) >= 0) queue_.push_back({EventKind::Key, down, {}, key});
 }
 
-void InputSystem::OnFocusChanged(bool focused) { engine_->SetApplicationPaused(!focused); }
-void InputSystem::OnQuitRequested() { engine_->Quit(); }
+void InputSystem::OnFocusChanged(bool focused) {
+    focused_ = focused;
+    ApplyPause();
+}
+
+void InputSystem::OnMinimized(bool minimized) {
+    minimized_ = minimized;
+    ApplyPause();
+}
+
+void InputSystem::ApplyPause() {
+    const bool pause = !focused_ || minimized_;
+    if (pause && !engine_->applicationPaused()) {
+        // The window will not report the releases of what is held while it is away.
+        bool pressed = buttonHeld_;
+        for (const Event& e : queue_)
+            if (e.kind == EventKind::Button) pressed = e.down;
+        if (pressed) queue_.push_back({EventKind::Button, false, mouse_, KeyCode::None, true});
+        for (int i = 1; i < kKeys; ++i)
+            if (held_[i]) queue_.push_back({EventKind::Key, false, {}, static_cast<KeyCode>(i)});
+    }
+    engine_->SetApplicationPaused(pause);
+}
+
+void InputSystem::OnQuitRequested() { QuitRequest::Of(*engine_).Request("the window was closed"); }
 
 void InputSystem::SimulateTouch(TouchPhase phase, Vector2 position) {
     switch (phase) {

@@ -101,8 +101,13 @@ public:
     void PushKey(KeyCode key, bool down);
     // Left stick in -1..1, y up.
     void SetStick(Vector2 stick) { stick_ = stick; }
-    // Focus loss and minimising pause the application; regaining focus resumes it.
+    // Losing focus or being minimised pauses the application; it resumes when the window
+    // is both shown and focused again. A pause lets go of the touch (as cancelled) and of
+    // every held key, whose releases the window will not see.
     void OnFocusChanged(bool focused);
+    void OnMinimized(bool minimized);
+    bool windowShown() const { return !minimized_; }
+    // Closing the window (see QuitRequest).
     void OnQuitRequested();
 
     // Scripted input for headless runs: the same queue the window fills. Canceled
@@ -131,6 +136,7 @@ private:
         return i > 0 && i < static_cast<int>(KeyCode::Count) ? i : -1;
     }
     float KeyRaw(const InputAxis& a) const;
+    void ApplyPause();
     float StickRaw(const InputAxis& a) const;
 
     Engine* engine_;
@@ -145,6 +151,8 @@ private:
     Vector2 stick_{};
     bool touchActive_ = false;
     bool releaseCanceled_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
     Touch touch_;
     Vector2 lastTouchPos_{};
 };

@@ -32,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{{"nabtopia", "--frames"}, false, "--frames"},
                       ArgsCase{{"nabtopia", "--frames", "ten"}, false, "ten"},
                       ArgsCase{{"nabtopia", "--frames", "-3"}, false, "-3"},
-                      ArgsCase{{"nabtopia", "--fly"}, false, "--fly"}));
+                      ArgsCase{{"nabtopia", "--fly"}, false, "--fly"},
+                      // An unset shell variable must not silently pick the default folder.
+                      ArgsCase{{"nabtopia", "--data-dir", ""}, false, "empty"},
+                      ArgsCase{{"nabtopia", "--data-dir"}, false, "--data-dir"}));
 
 TEST(CommandLine, DataFolderFollowsXdg) {
     std::string err;

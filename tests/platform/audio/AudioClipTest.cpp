@@ -120,6 +120,51 @@ TEST(AudioClipWav, RejectsBadFilesWithTheirName) {
     EXPECT_THROW(AudioClip::LoadFile(dir / "missing.wav"), AudioLoadError);
 }
 
+TEST(AudioClipWav, AbsurdRatesAreRefusedAtTheHeaderAndAMissingFileSaysSo) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        int rate;
+        const char* why;
+    };
+    // 40 KB at 1 Hz would become 48000 times as many samples.
+    const Case cases[] = {{"one_hz.wav", 1, "sample rate 1 Hz"},
+                          {"low.wav", 7999, "sample rate 7999 Hz"},
+                          {"high.wav", 400000, "sample rate 400000 Hz"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(dir / c.file, MakeWav(1, 1, c.rate, 16, std::vector<std::uint8_t>(40000, 0)));
+        try {
+            AudioClip::LoadFile(dir / c.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const AudioLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(AudioClip::FromPcm("x", 1, 1, std::vector<float>(100, 0.0f)), AudioLoadError);
+    for (const char* missing : {"gone.wav", "gone.ogg"}) {
+        try {
+            AudioClip::LoadFile(dir / missing);
+            ADD_FAILURE() << "loaded";
+        } catch (const AudioLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(missing) + "': the file is missing"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(AudioClipWav, LoadReadsTheHeaderAndTheFirstUseDecodes) {
+    TempDir dir;
+    WriteBytes(dir / "tone.wav", Testing::MakeWav16(1, 24000, Testing::Sine(440, 24000, 2400, 0.5f)));
+    auto clip = AudioClip::LoadFile(dir / "tone.wav");
+    EXPECT_FALSE(clip->IsDecoded());
+    EXPECT_FALSE(clip->IsStreamed());
+    EXPECT_EQ(clip->Frames(), 4800);  // known from the header, at the mixer's rate
+    ASSERT_EQ(clip->Samples().size(), 4800u);
+    EXPECT_TRUE(clip->IsDecoded());
+    EXPECT_EQ(clip->Frames(), 4800);
+}
+
 TEST(AudioClipVorbis, RejectsDataThatIsNotVorbis) {
     TempDir dir;
     WriteBytes(dir / "junk.ogg", std::vector<std::uint8_t>(4000, 0x4f));

@@ -99,8 +99,12 @@ TEST(SoundAssets, EffectsDecodeAreShortNeverClipAndLoopWhereTheyLoop) {
 }
 
 TEST(SoundAssets, MusicIsStereoLongEnoughAndLoopsWithoutAGap) {
-    for (const auto& clip : SoundManifest::Read(kAssets).LoadMusic(kAssets)) {
-        SCOPED_TRACE(clip->Name());
+    for (const auto& streamed : SoundManifest::Read(kAssets).LoadMusic(kAssets)) {
+        SCOPED_TRACE(streamed->Name());
+        // Music streams as it plays; decoded whole here to look at it.
+        EXPECT_TRUE(streamed->IsStreamed());
+        const auto clip = AudioClip::FromPcm(streamed->Name(), streamed->Channels(), 48000, streamed->ReadAll());
+        EXPECT_EQ(clip->Frames(), streamed->Frames());
         EXPECT_EQ(clip->Channels(), 2);
         EXPECT_GE(clip->Length(), 10.0);
         EXPECT_LE(clip->Length(), 60.0);
