@@ -49,10 +49,14 @@ constexpr float kAimTolerance = 0.01f;
 constexpr double kAimSeconds = 20.0;
 constexpr double kQuitSeconds = 10.0;
 
+// Up to three decimals, without trailing zeros: "500", "0.125", "-1.5".
 std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-    return buf;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
 }
 std::string Point(Vector2 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
 
