@@ -131,6 +131,8 @@ protected:
         canvas = FixtureCanvas(*driver.engine());
     }
 
+    Engine& engine() { return *driver.engine(); }
+
     PlayDriver driver;
     GameObject* canvas = nullptr;
 };
