@@ -24,8 +24,14 @@ using namespace Platform;
 class ClickCounter : public Component, public IPointerClickHandler {
     NAB_COMPONENT(ClickCounter)
 public:
-    void OnPointerClick(PointerEventData&) override { ++clicks; }
+    void OnPointerClick(PointerEventData&) override {
+        ++clicks;
+        if (tally) ++*tally;
+        if (shown) shown->text = std::to_string(clicks);
+    }
     int clicks = 0;
+    int* tally = nullptr;  // outlives the scene, for scripts that end the game
+    Ref<Text> shown;       // shows the count
 };
 
 class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {

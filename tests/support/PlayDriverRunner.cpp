@@ -143,6 +143,8 @@ int RunPlayScript(std::string_view text, const PlayRunOptions& options, std::ost
     std::string error;
     std::optional<PlayScript> script = ParsePlayScript(text, error);
     if (!script) {
+        // "line N: reason" as "NAME:N: reason", like a failing step.
+        if (error.starts_with("line ")) error = error.substr(5);
         out << options.scriptName << ":" << error << "\n";
         return 2;
     }
