@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/render/Input.h"
 #include "support/PlayDriverScript.h"
 
@@ -239,6 +243,32 @@ TEST(PlayScriptKeys, NamesInAnyCase) {
         EXPECT_EQ(*key, c.key) << c.name;
     }
     for (const char* bad : {"", "Esc", "q", "Left Arrow", "F1"}) EXPECT_FALSE(ScriptKeyCode(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+// Each scripted test must leave the game ready for the player: no flow may end stuck.
+TEST(PlayScriptFiles, EveryScriptedTestParsesAndEndsWithExpectIdle) {
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NAB_SOURCE_DIR "/tests/e2e")) {
+        if (entry.path().extension() != ".play") continue;
+        ++scripts;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto script = ParsePlayScript(text.str(), error);
+        ASSERT_TRUE(script) << entry.path().filename() << ":" << error;
+        ASSERT_FALSE(script->steps.empty()) << entry.path().filename();
+        const PlayStep& last = script->steps.back();
+        EXPECT_TRUE(last.kind == StepKind::Expect && last.condition.kind == ConditionKind::Idle && !last.condition.negated)
+            << entry.path().filename() << " ends with \"" << last.source << "\"";
+    }
+    EXPECT_GT(scripts, 0);
 }
 
 }  // namespace
