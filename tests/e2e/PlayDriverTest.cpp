@@ -182,6 +182,64 @@ TEST_F(PlayDriverTest, IdleNamesEverythingThatKeepsThePlayerWaiting) {
     EXPECT_EQ(driver.Idle().reason, "not idle: the start-up runs, interface input is off");
 }
 
+TEST_F(PlayDriverTest, ConditionsReadTheGameAndTheInterface) {
+    StartGame();
+    GameManager* gm = GameManager::Instance();
+    gm->user.coin = 150;
+    gm->user.totalGetPrize = 2;
+    gm->gameScreen = 2;
+    // The interface manager comes with the shell; here it stands on its own.
+    struct Expect {
+        std::string condition;
+        bool holds;
+    };
+    auto check = [&](const std::vector<Expect>& table) {
+        for (const Expect& e : table) {
+            std::string error;
+            auto script = ParsePlayScript("expect " + e.condition, error);
+            ASSERT_TRUE(script) << error;
+            const PlayCondition& c = script->steps[0].condition;
+            PlayValue v = driver.Evaluate(c);
+            EXPECT_TRUE(v.error.empty()) << e.condition << ": " << v.error;
+            EXPECT_EQ(v.value != c.negated, e.holds) << e.condition << " (" << v.detail << ")";
+        }
+    };
+    FixtureElement(canvas, "Shown", {100, 100}, {10, 10});
+    GameObject* off = FixtureElement(canvas, "Off", {100, 100}, {10, 10});
+    off->AddComponent<Text>()->text = "Hello";
+    off->SetActive(false);
+    const std::string base = "UiCamera/Canvas/Canvas_Fixture/";
+    check({
+        {"active " + base + "Shown", true},
+        {"active */Shown", true},
+        {"hidden " + base + "Shown", false},
+        {"active " + base + "Off", false},
+        {"hidden " + base + "Off", true},
+        {"hidden */Off", true},
+        {"active " + base + "Missing", false},
+        {"hidden " + base + "Missing", false},
+        {"not hidden " + base + "Missing", true},
+        {"text " + base + "Off \"Hello\"", true},
+        {"text " + base + "Off \"hello\"", false},
+        {"text " + base + "Shown \"\"", false},
+        {"coins 150", true},
+        {"coins 151", false},
+        {"coins >= 150", true},
+        {"coins >= 151", false},
+        {"not coins >= 151", true},
+        {"prizes >= 2", true},
+        {"prizes >= 3", false},
+        {"screen 2", true},
+        {"screen 0", false},
+        {"state 0", false},  // no interface manager yet
+        {"saved", false},
+    });
+    UiManager* ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
+    ui->uiState = UiState::SubPopup;
+    ASSERT_TRUE(gm->SaveUser(false));
+    check({{"state 2", true}, {"state 0", false}, {"not state 1", true}, {"saved", true}});
+}
+
 TEST_F(PlayDriverTest, TheGameSeesTheSystemLanguageItWasStartedWith) {
     for (int language = 0; language < 5; ++language) {
         StartGame({language, ""});

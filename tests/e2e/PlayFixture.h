@@ -34,6 +34,13 @@ public:
     Ref<Text> shown;       // shows the count
 };
 
+// Ends the game, as the quit question's "Quit" does.
+class QuitButton : public Component, public IPointerClickHandler {
+    NAB_COMPONENT(QuitButton)
+public:
+    void OnPointerClick(PointerEventData&) override { Engine::Require().Quit(); }
+};
+
 class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
     NAB_COMPONENT(DragRecorder)
 public:

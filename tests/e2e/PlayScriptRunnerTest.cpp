@@ -35,6 +35,7 @@ protected:
             FixtureElement(canvas, "Cover", {520, 1000}, {200, 200});
             FixtureElement(canvas, "Twin", {200, 500}, {50, 50});
             FixtureElement(canvas, "Twin", {500, 500}, {50, 50});
+            FixtureElement(canvas, "Button_Quit", {600, 250}, {100, 100})->AddComponent<QuitButton>();
         };
         std::ostringstream out;
         const int code = RunPlayScript(script, options, out);
@@ -129,6 +130,16 @@ TEST_F(PlayScriptRunnerTest, AFailingStepNamesItsLineAndWhy) {
         EXPECT_EQ(r.output, c.output) << c.script;
         EXPECT_TRUE(kept.find("nabtopia-play-") != std::string::npos) << kept;
     }
+}
+
+TEST_F(PlayScriptRunnerTest, AGameThatQuitsByItselfHasEndedAndCanBeStartedAgain) {
+    Result r = Play("start\ntap */Button_Quit\nexpect idle\n");
+    EXPECT_EQ(r.code, 1);
+    TakeKeptFolder(r.output);
+    EXPECT_EQ(r.output, "test.play:3: expect idle\n  failed: the game is not running (start it first)\n");
+    r = Play("start\ntap */Button_Quit\nexpect not saved\nrestart\ntap */Button_Count\nexpect idle\n");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {

@@ -153,7 +153,12 @@ PlayDriver::~PlayDriver() {
 
 // ---- the process ----
 
+void PlayDriver::ReapIfStopped() {
+    if (engine_ && engine_->quitRequested()) Stop();
+}
+
 PlayCheck PlayDriver::Start(const PlayStartOptions& options) {
+    ReapIfStopped();
     if (running()) return PlayCheck::Fail("the game is already running (restart starts it again)");
     if (dataDir_.empty()) return PlayCheck::Fail("there is no data folder");
     if (options.language < 0 || options.language > 4) return PlayCheck::Fail("the language must be 0 to 4");
@@ -226,7 +231,7 @@ PlayCheck PlayDriver::Quit() {
 }
 
 PlayCheck PlayDriver::Running() const {
-    if (!engine_) return PlayCheck::Fail("the game is not running (start it first)");
+    if (!running()) return PlayCheck::Fail("the game is not running (start it first)");
     return PlayCheck::Pass();
 }
 
@@ -384,7 +389,7 @@ PlayCheck PlayDriver::Key(std::string_view name, double holdSeconds) {
     input.SimulateKey(*key, true);
     Frame();
     Run(holdSeconds);
-    if (!engine_) return PlayCheck::Pass();
+    if (!running()) return PlayCheck::Pass();
     input.SimulateKey(*key, false);
     Frame();
     return PlayCheck::Pass();
@@ -484,7 +489,7 @@ PlayCheck PlayDriver::AimAt(float x, float z) {
         last = finger(u);
         Touch(static_cast<int>(TouchPhase::Moved), last);
         Frame();
-        if (!engine_) return PlayCheck::Fail(where + ": the game stopped");
+        if (!running()) return PlayCheck::Fail(where + ": the game stopped");
     }
     release(last);
     return PlayCheck::Pass();
@@ -647,7 +652,7 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         fromCheck(Saved());
         return v;
     }
-    if (!engine_) {
+    if (!running()) {
         v.error = "the game is not running (start it first)";
         return v;
     }

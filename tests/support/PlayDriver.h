@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "support/PlayDriverPath.h"
 #include "support/PlayDriverScript.h"
@@ -76,7 +77,10 @@ public:
     PlayCheck Quit();
     // Ends the game as a killed process would (nothing saved).
     void Stop();
-    bool running() const { return engine_ != nullptr; }
+    // False once the game has stopped, by itself (a quit button) or through `Quit`.
+    bool running() const { return engine_ && !engine_->quitRequested(); }
+    // A game that stopped by itself is ended as its process would be.
+    void ReapIfStopped();
     Platform::Engine* engine() const { return engine_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     std::filesystem::path savePath() const { return dataDir_ / "player.dat"; }

@@ -30,6 +30,7 @@ PlayScriptRunner::Flow PlayScriptRunner::Failed(const PlayStep& step, std::strin
 PlayScriptRunner::Flow PlayScriptRunner::RunBlock(const std::vector<PlayStep>& steps) {
     for (const PlayStep& step : steps) {
         Flow flow = RunStep(step);
+        driver_.ReapIfStopped();
         if (flow != Flow::Next) return flow;
     }
     return Flow::Next;
