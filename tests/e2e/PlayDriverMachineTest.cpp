@@ -1,0 +1,152 @@
+// Aiming and grabbing through the real joystick of the real scene, in the first cabinet
+// placed as the start-up places it: the closed loop on the carriage from every camera
+// side, the reach of the carriage, the prize on top of the pile, and the grab button.
+
+#include "PlayFixture.h"
+#include "controls/ControlManager.h"
+#include "core/GameManager.h"
+#include "machine/ClawMachine.h"
+#include "platform/anim/Routine.h"
+#include "support/HeadlessScene.h"
+#include "ui/SubPopupMaker.h"
+#include "ui/UiManager.h"
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+// The play screen's grab button: group 3 kind 0 of the game's buttons.
+class GrabButton : public Component, public IPointerClickHandler {
+    NAB_COMPONENT(GrabButton)
+public:
+    void OnPointerClick(PointerEventData&) override {
+        if (ControlManager* cm = ControlManager::Instance()) cm->PressGrab();
+    }
+};
+
+class PlayDriverMachineTest : public PlayDriverTestBase {
+protected:
+    void SetUp() override {
+        StartGame();
+        gm = GameManager::Instance();
+        cm = ControlManager::Instance();
+        ASSERT_TRUE(gm && cm);
+        GameObject* popupObject = GameObject::Create("SubPopup");
+        popup = popupObject->AddComponent<SubPopupMaker>();
+        popupObject->SetActive(false);
+        gm->user.myMachineData.resize(gm->machines.size());
+        machine = PlaceCabinet(*driver.engine(), "Prefabs/Machines/ClawMachine_0", 0, 7);
+        gm->machines[0].clawMachine = machine;
+        gm->currentMachine = machine;
+        RoutineHandle setup = Routines::Start(machine->SetupRoutine(), Phase::Fixed);
+        ASSERT_TRUE(driver.RunUntil([&] { return !setup.IsRunning(); }, 5.0));
+    }
+
+    void EnterPlay() {
+        EnterCabinet(*gm, *machine);
+        cm->EnterMachine(machine->pitchLimits);
+        driver.Run(0.5);
+    }
+
+    // A point of the carriage's reach, in shares of its range.
+    Vector2 Reach(float u, float v) const {
+        return {machine->xLimits[0] + u * (machine->xLimits[1] - machine->xLimits[0]),
+                machine->zLimits[0] + v * (machine->zLimits[1] - machine->zLimits[0])};
+    }
+
+    GameManager* gm = nullptr;
+    ControlManager* cm = nullptr;
+    SubPopupMaker* popup = nullptr;
+    ClawMachine* machine = nullptr;
+};
+
+TEST_F(PlayDriverMachineTest, AimBringsTheCarriageOverThePointFromEverySideOfTheCabinet) {
+    EnterPlay();
+    struct Case {
+        float yaw;  // the camera's turn around the cabinet
+        float u, v;
+    };
+    for (Case c : {Case{0, 0.5f, 0.5f}, Case{0, 0.1f, 0.9f}, Case{0, 0.9f, 0.1f}, Case{30, 0.3f, 0.6f},
+                   Case{90, 0.8f, 0.7f}, Case{90, 0.2f, 0.2f}, Case{-90, 0.7f, 0.3f}, Case{-90, 0.4f, 0.9f}}) {
+        cm->cameraPivot->SetLocalEulerAngles({0, c.yaw, 0});
+        const Vector2 target = Reach(c.u, c.v);
+        PlayCheck aimed = driver.AimAt(target.x, target.y);
+        ASSERT_TRUE(aimed) << c.yaw << ": " << aimed.reason;
+        const Vector2 at = PlayDriver::CarriagePosition(*machine);
+        EXPECT_LE((at - target).Magnitude(), 0.0101f) << "yaw " << c.yaw << " target " << c.u << ", " << c.v;
+        // The finger is off the stick again.
+        EXPECT_FALSE(cm->IsJoystickActive());
+    }
+}
+
+TEST_F(PlayDriverMachineTest, AimFailsOutsideTheReachOutsideAMachineAndWhileInputIsLocked) {
+    PlayCheck outside = driver.AimAt(0, 0);
+    EXPECT_EQ(outside.reason, "the game is not inside a machine (screen 0)");
+    EnterPlay();
+    const Vector2 far{machine->xLimits[1] + 0.5f, machine->zLimits[0]};
+    PlayCheck r = driver.AimAt(far.x, far.y);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.reason.find("is out of the claw's reach") != std::string::npos) << r.reason;
+    UiManager* ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
+    ui->inputEnabled = false;
+    const Vector2 near = Reach(0.5f, 0.5f);
+    r = driver.AimAt(near.x, near.y);
+    EXPECT_EQ(r.reason, "the joystick did not take the press (interface input is off)");
+    // The controller faded out takes no touches.
+    ui->inputEnabled = true;
+    engine().Find("UiCamera/Canvas/Canvas_Play/ControllerRoot")->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    r = driver.AimAt(near.x, near.y);
+    EXPECT_EQ(r.reason, "nothing catches a touch at the centre of \"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\" (200, 190)");
+}
+
+TEST_F(PlayDriverMachineTest, AimPrizeGoesOverTheTopOfThePile) {
+    SaveMachineData& data = gm->user.myMachineData[0];
+    data.initMission = true;
+    data.currentMission.assign(3, MissionInfo{});
+    for (int i = 0; i < 3; ++i) {
+        data.currentMission[static_cast<size_t>(i)].prizeIndex = i;
+        data.currentMission[static_cast<size_t>(i)].countMax = 3;
+    }
+    machine->pooledPrizeIndex = {0, 1, 2};
+    EnterPlay();
+    machine->BuildPrizePools(false);
+    RoutineHandle fill = Routines::Start(machine->SpawnPrizesRoutine(), Phase::Fixed);
+    ASSERT_TRUE(driver.RunUntil([&] { return !fill.IsRunning(); }, 20.0));
+    driver.Run(3.0);
+    ASSERT_FALSE(machine->livePrizes.empty());
+    PlayCheck aimed = driver.AimAtPrize();
+    ASSERT_TRUE(aimed) << aimed.reason;
+    // The note names the prize; the carriage stands over it.
+    const std::string prefix = "over \"";
+    ASSERT_TRUE(aimed.reason.starts_with(prefix)) << aimed.reason;
+    PathLookup prize = driver.Find(aimed.reason.substr(prefix.size(), aimed.reason.size() - prefix.size() - 1));
+    ASSERT_TRUE(prize.object) << prize.error;
+    const Vector3 p = prize.object->transform().position();
+    EXPECT_LE((PlayDriver::CarriagePosition(*machine) - Vector2{p.x, p.z}).Magnitude(), 0.05f);
+    for (const CurrPrizeInfo& live : machine->livePrizes)
+        if (live.prizeT && live.prizeT->gameObject().activeInHierarchy()) {
+            EXPECT_LE(live.prizeT->position().y, p.y + 0.05f);
+        }
+}
+
+TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
+    EXPECT_EQ(driver.Grab().reason, "the game is not inside a machine (screen 0)");
+    EnterPlay();
+    EXPECT_EQ(driver.Grab().reason, "the play screen shows no active grab button");
+    GameObject* button = FixtureElement(engine().Find("UiCamera/Canvas/Canvas_Play/ControllerRoot"), "Button_Grab",
+                                        {200, -500}, {140, 140});
+    button->AddComponent<GrabButton>();
+    gm->user.coin = 200;
+    const Vector2 centre = Reach(0.5f, 0.5f);
+    ASSERT_TRUE(driver.AimAt(centre.x, centre.y));
+    PlayCheck grabbed = driver.Grab();
+    ASSERT_TRUE(grabbed) << grabbed.reason;
+    EXPECT_FALSE(machine->IsGrabbing());
+    EXPECT_EQ(driver.Coins(), 200 - gm->gameStatus.grabCoin);
+    // Too few coins: the game asks for more instead of grabbing.
+    gm->user.coin = gm->gameStatus.grabCoin - 1;
+    grabbed = driver.Grab();
+    EXPECT_EQ(grabbed.reason, "the grab did not start: sub-popup 1 opened");
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing

@@ -1,0 +1,156 @@
+// Whole scripts run against the real scene with a few fixture buttons: blocks and
+// breaks play on as written, and a failing script names its line, what went wrong and
+// where the game's data was left.
+
+#include <sstream>
+
+#include "PlayFixture.h"
+#include "support/PlayDriverRunner.h"
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+class PlayScriptRunnerTest : public ::testing::Test {
+protected:
+    PlayScriptRunnerTest() { Log::SetQuiet(true); }
+    ~PlayScriptRunnerTest() override { Log::SetQuiet(false); }
+
+    // A counting button that shows its count, a button under a cover, two alike.
+    struct Result {
+        int code;
+        std::string output;
+    };
+    Result Play(const std::string& script) {
+        PlayRunOptions options;
+        options.scriptName = "test.play";
+        options.driver.afterBoot = [this](Engine& engine) {
+            GameObject* canvas = FixtureCanvas(engine);
+            ClickCounter* counter = FixtureButton(canvas, "Button_Count", {200, 1000}, "Count");
+            counter->tally = &taps;
+            Text* count = FixtureElement(canvas, "Text_Count", {200, 800}, {100, 50})->AddComponent<Text>();
+            count->text = "0";
+            count->raycastTarget = false;
+            counter->shown = count;
+            FixtureButton(canvas, "Button_Under", {500, 1000});
+            FixtureElement(canvas, "Cover", {520, 1000}, {200, 200});
+            FixtureElement(canvas, "Twin", {200, 500}, {50, 50});
+            FixtureElement(canvas, "Twin", {500, 500}, {50, 50});
+            FixtureElement(canvas, "Button_Quit", {600, 250}, {100, 100})->AddComponent<QuitButton>();
+        };
+        std::ostringstream out;
+        const int code = RunPlayScript(script, options, out);
+        return {code, out.str()};
+    }
+
+    // The folder a failed run kept, read from its last line (and removed).
+    static std::string TakeKeptFolder(std::string& output) {
+        const std::string marker = "  data folder: ";
+        const size_t at = output.rfind(marker);
+        if (at == std::string::npos) return {};
+        std::string folder = output.substr(at + marker.size());
+        if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+        output.erase(at);
+        std::error_code ec;
+        const bool existed = std::filesystem::is_directory(folder, ec);
+        std::filesystem::remove_all(folder, ec);
+        return existed ? folder : "(gone) " + folder;
+    }
+
+    int taps = 0;
+};
+
+TEST_F(PlayScriptRunnerTest, BlocksPlayOnUntilSomethingHappens) {
+    Result r = Play(
+        "start\n"
+        "repeat 10\n"
+        "  tap */Button_Count\n"
+        "  break if text */Text_Count \"3\"   # three taps\n"
+        "end\n"
+        "if coins >= 1\n"
+        "  press \"Count\"\n"
+        "end\n"
+        "if not idle\n"
+        "  tap */Nowhere\n"
+        "end\n"
+        "repeat 0\n"
+        "  tap */Nowhere\n"
+        "end\n"
+        "expect text */Text_Count \"4\"\n"
+        "expect idle\n");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(taps, 4);
+    EXPECT_EQ(r.output, "test.play: passed (14 steps)\n");
+}
+
+TEST_F(PlayScriptRunnerTest, AFailingStepNamesItsLineAndWhy) {
+    struct Case {
+        std::string script;
+        std::string output;  // before the kept data folder
+    };
+    const std::string fixture = "UiCamera/Canvas/Canvas_Fixture/";
+    const Case cases[] = {
+        {"start\nrun 0.1\ntap */Button_Under   # the covered one\nexpect idle\n",
+         "test.play:3: tap */Button_Under\n  failed: \"" + fixture + "Button_Under\" is covered by \"" + fixture +
+             "Cover\" at (500, 1000)\n"},
+        {"start\nexpect coins 5\n", "test.play:2: expect coins 5\n  failed: not so: coins: 200\n"},
+        {"start\nexpect not coins >= 5\n", "test.play:2: expect not coins >= 5\n  failed: not so: coins: 200\n"},
+        {"start\nexpect hidden */Button_Count\n",
+         "test.play:2: expect hidden */Button_Count\n  failed: not so: \"" + fixture + "Button_Count\" is active\n"},
+        {"start\nexpect text */Button_Count \"Count\"\n",
+         "test.play:2: expect text */Button_Count \"Count\"\n  failed: not so: \"" + fixture +
+             "Button_Count\" shows no text\n"},
+        {"start\nuntil text */Text_Count \"9\" 0.5\n",
+         "test.play:2: until text */Text_Count \"9\" 0.5\n  failed: still not so after 0.5 s: it reads \"0\"\n"},
+        // An ambiguous path fails whatever the negation says.
+        {"start\nexpect not active */Twin\n",
+         "test.play:2: expect not active */Twin\n  failed: 2 active objects fit \"*/Twin\": \"" + fixture + "#4\" \"" +
+             fixture + "#5\"\n"},
+        {"tap */Button_Count\n", "test.play:1: tap */Button_Count\n  failed: the game is not running (start it first)\n"},
+        {"run 1\n", "test.play:1: run 1\n  failed: the game is not running (start it first)\n"},
+        {"start\nstart\n", "test.play:2: start\n  failed: the game is already running (restart starts it again)\n"},
+        {"start\nrepeat 3\n  if idle\n    press \"Nothing\"\n  end\nend\n",
+         "test.play:4: press \"Nothing\"\n  failed: no active button reads \"Nothing\"\n"},
+        {"start --save missing.dat\n",
+         "test.play:1: start --save missing.dat\n  failed: cannot copy \"missing.dat\" to player.dat: No such file or directory\n"},
+        {"start\nquit\nexpect idle\n", "test.play:3: expect idle\n  failed: the game is not running (start it first)\n"},
+        {"expect saved\n", ""},
+    };
+    for (const Case& c : cases) {
+        Result r = Play(c.script);
+        if (c.output.empty()) {
+            // Only the start of the reason is fixed: the folder is a fresh one.
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.output.starts_with("test.play:1: expect saved\n  failed: not so: there is no player.dat in "))
+                << r.output;
+            TakeKeptFolder(r.output);
+            continue;
+        }
+        EXPECT_EQ(r.code, 1) << c.script;
+        const std::string kept = TakeKeptFolder(r.output);
+        EXPECT_EQ(r.output, c.output) << c.script;
+        EXPECT_TRUE(kept.find("nabtopia-play-") != std::string::npos) << kept;
+    }
+}
+
+TEST_F(PlayScriptRunnerTest, AGameThatQuitsByItselfHasEndedAndCanBeStartedAgain) {
+    Result r = Play("start\ntap */Button_Quit\nexpect idle\n");
+    EXPECT_EQ(r.code, 1);
+    TakeKeptFolder(r.output);
+    EXPECT_EQ(r.output, "test.play:3: expect idle\n  failed: the game is not running (start it first)\n");
+    r = Play("start\ntap */Button_Quit\nexpect not saved\nrestart\ntap */Button_Count\nexpect idle\n");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {
+    Result r = Play("start\nrepeat 2\n  tap */Button_Count\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.output, "test.play:2: \"repeat 2\" has no \"end\"\n");
+    EXPECT_EQ(taps, 0);
+    std::ostringstream out;
+    EXPECT_EQ(RunPlayScriptFile("/nonexistent/x.play", {}, out), 2);
+    EXPECT_EQ(out.str(), "play_script: cannot read \"/nonexistent/x.play\"\n");
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing
