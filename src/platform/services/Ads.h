@@ -13,7 +13,8 @@ class Services;
 class InterstitialAds {
 public:
     virtual ~InterstitialAds() = default;
-    virtual void Load() = 0;
+    // Starts loading one advertisement of the unit; a new load replaces the previous one.
+    virtual void Load(const std::string& unitId) = 0;
     virtual bool IsLoaded() const = 0;
     // Shows a loaded advertisement; `closed` runs when the player has closed it. Without a
     // loaded one nothing is shown and `closed` never runs.
@@ -22,7 +23,7 @@ public:
 
 class NoInterstitialAds final : public InterstitialAds {
 public:
-    void Load() override {}
+    void Load(const std::string&) override {}
     bool IsLoaded() const override { return false; }
     void Show(std::function<void()>) override {}
 };

@@ -79,7 +79,7 @@ TEST(RewardedVideoTest, ThePresentersFirstResultCountsOnceAndTheNextShowIsReadyA
 TEST(InterstitialTest, TheDesktopNeverHasAnAdvertisementLoaded) {
     Engine engine;
     InterstitialAds& ads = Services::Of(engine).interstitials();
-    ads.Load();
+    ads.Load("ca-app-pub-unit");
     engine.RunFrames(3);
     EXPECT_FALSE(ads.IsLoaded());
     bool closed = false;
