@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AdMobManager.h"
 #include "core/SoundManager.h"
 #include "core/UserFields.h"
 #include "machine/ClawMachine.h"
@@ -43,11 +44,15 @@ void GameManager::Describe(Fields<GameManager>& f) {
         .Field("frameRate", &GameManager::frameRate)
         .Field("physicsQuality", &GameManager::physicsQuality)
         .Field("playState", &GameManager::playState)
+        .Field("adManager", &GameManager::adManager)
         .Field("user", &GameManager::user)
         .Field("lobbyCameraDistance", &GameManager::lobbyCameraDistance)
         .Field("controlResumeCount", &GameManager::controlResumeCount)
         .Field("machines", &GameManager::machines)
-        .Field("storePageAddress", &GameManager::storePageAddress);
+        .Field("storePageAddress", &GameManager::storePageAddress)
+        .Field("achievementIds", &GameManager::achievementIds)
+        .Field("leaderboardIds", &GameManager::leaderboardIds)
+        .Field("supportMailAddress", &GameManager::supportMailAddress);
 }
 
 void GameManager::Awake() {
@@ -148,10 +153,6 @@ Routine GameManager::GiftBoxRoutine() {
     if (popup) popup->Show(33);
     while (popup && SubPopupMaker::Instance() == popup && popup->IsOpen()) co_await NextStep();
     giftBoxBusy = false;
-}
-
-void GameManager::ReportScore(int board, int value) {
-    Log::Info("score for board ", board, ": ", value);
 }
 
 }  // namespace Nabtopia::Game

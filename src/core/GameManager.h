@@ -53,6 +53,12 @@ struct ClawMachineInfo {
     static void Describe(Platform::Fields<ClawMachineInfo>& f);
 };
 
+// The achievement ids of one machine's prizes (index = prize index).
+struct MachineAchievements {
+    std::vector<std::string> ids;
+    static void Describe(Platform::Fields<MachineAchievements>& f);
+};
+
 class GameManager : public Platform::Component {
     NAB_COMPONENT(GameManager)
 public:
@@ -109,7 +115,18 @@ public:
     void SpendCoin(int amount, bool altSound);
     void ReceiveGiftBox();
     Platform::Routine GiftBoxRoutine();
+
+    // The game service (a local profile on the desktop), sharing, support mail and the
+    // store page.
+    bool SignIn();
+    void UnlockAchievement(int machine, int achievement, int value);
     void ReportScore(int board, int value);
+    void ShareStoreLink();
+    // `png` is the captured picture, encoded.
+    void ShareScreenshot(const std::vector<uint8_t>& png);
+    void SendSupportMail();
+    static std::string EscapeUrl(std::string_view text);
+    void OpenStorePage();
 
     GameStatus gameStatus;
     int physicsRate = 50;
@@ -144,6 +161,11 @@ public:
     std::string selectedSaveName;
     Platform::RoutineHandle machineRoutine;
     std::string storePageAddress;
+    // Game-service configuration: achievement ids per machine (index = prize index) and
+    // the ids of the score (0) and best-combo (1) boards; the support mail address.
+    std::vector<MachineAchievements> achievementIds;
+    std::vector<std::string> leaderboardIds;
+    std::string supportMailAddress;
 
 private:
     void KeepDamagedSave(const std::string& path, const std::string& reason);

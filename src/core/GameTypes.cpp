@@ -1,6 +1,7 @@
 #include "core/GameTypes.h"
 
 #include "controls/ControlTypes.h"
+#include "core/AdMobManager.h"
 #include "core/FxManager.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<SoundManager>();
     registry.Register<GameManager>();
     registry.Register<FxManager>();
+    registry.Register<AdMobManager>();
     registry.Register<MissionHud>();
     registry.Register<SubPopupMaker>();
     RegisterMachineTypes(registry);
