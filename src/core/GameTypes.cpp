@@ -8,7 +8,10 @@
 #include "machine/MachineTypes.h"
 #include "missions/MissionHud.h"
 #include "platform/TypeRegistry.h"
+#include "ui/DespawnFx.h"
+#include "ui/Intro.h"
 #include "ui/SubPopupMaker.h"
+#include "ui/UiFx.h"
 #include "ui/UiTypes.h"
 
 namespace Nabtopia::Game {
@@ -19,6 +22,9 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<SoundManager>();
     registry.Register<GameManager>();
     registry.Register<FxManager>();
+    registry.Register<UiFx>();
+    registry.Register<DespawnFx>();
+    registry.Register<Intro>();
     registry.Register<MissionHud>();
     registry.Register<SubPopupMaker>();
     RegisterMachineTypes(registry);
