@@ -3,7 +3,6 @@
 // at the cabinets' area, the interface's top canvas at "UiCamera/Canvas/Canvas_Top", and
 // the effect manager with the game's own effect templates.
 
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
