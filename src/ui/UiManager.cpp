@@ -650,7 +650,7 @@ SpritePtr UiManager::MachineIcon(int machine, int icon) const {
     if (!gm || machine < 0 || machine >= static_cast<int>(gm->machines.size())) return nullptr;
     const auto& icons = gm->machines[static_cast<size_t>(machine)].Icon;
     if (icon < 0 || icon >= static_cast<int>(icons.size()) || !icons[static_cast<size_t>(icon)]) return nullptr;
-    return Sprite::Create(icons[static_cast<size_t>(icon)]);
+    return icons[static_cast<size_t>(icon)];
 }
 
 SpritePtr UiManager::MachineLabel(int machine, int label) const {
@@ -658,7 +658,7 @@ SpritePtr UiManager::MachineLabel(int machine, int label) const {
     if (!gm || machine < 0 || machine >= static_cast<int>(gm->machines.size())) return nullptr;
     const auto& labels = gm->machines[static_cast<size_t>(machine)].label;
     if (label < 0 || label >= static_cast<int>(labels.size()) || !labels[static_cast<size_t>(label)]) return nullptr;
-    return Sprite::Create(labels[static_cast<size_t>(label)]);
+    return labels[static_cast<size_t>(label)];
 }
 
 float UiManager::MachineLogoPosY(int machine) const {
