@@ -2,11 +2,18 @@
 
 #include "controls/ControlTypes.h"
 #include "core/FxManager.h"
+#include "core/GameCondition.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "localization/LocalizationTypes.h"
 #include "machine/MachineTypes.h"
+#include "missions/CompleteMission.h"
+#include "missions/Customize.h"
 #include "missions/MissionHud.h"
+#include "missions/MissionMaker.h"
+#include "missions/Prizes.h"
+#include "missions/ResultFx.h"
+#include "missions/ShowPrize.h"
 #include "platform/TypeRegistry.h"
 #include "ui/DespawnFx.h"
 #include "ui/Intro.h"
@@ -27,6 +34,13 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<Intro>();
     registry.Register<MissionHud>();
     registry.Register<SubPopupMaker>();
+    registry.Register<GameCondition>();
+    registry.Register<Prizes>();
+    registry.Register<Customize>();
+    registry.Register<MissionMaker>();
+    registry.Register<CompleteMission>();
+    registry.Register<ShowPrize>();
+    registry.Register<ResultFx>();
     RegisterMachineTypes(registry);
     RegisterControlTypes(registry);
 }
