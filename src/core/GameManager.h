@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/SkyLighting.h"
+#include "platform/ui/Sprite.h"
 
 namespace Nabtopia::Platform {
 class Rigidbody;
@@ -42,8 +43,8 @@ struct GameStatus {
 // One entry of the configured machine list.
 struct ClawMachineInfo {
     Platform::Ref<Platform::GameObject> prefab;  // released after start-up
-    std::vector<Platform::TexturePtr> Icon;
-    std::vector<Platform::TexturePtr> label;
+    std::vector<Platform::SpritePtr> Icon;
+    std::vector<Platform::SpritePtr> label;
     float logoPosY = 0;
     float labelPosY = 0;
     std::vector<float> completePosX;

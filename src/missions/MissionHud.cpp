@@ -19,6 +19,11 @@ void MissionHud::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+// The slots' prizes and counts come with the mission sets.
+void MissionHud::Init() {}
+
+void MissionHud::ApplyLanguage(int shownLanguage, const FontPtr&) { language = shownLanguage; }
+
 void MissionHud::OnPrizeInBasket(GameObject& prize) {
     if (SubPopupMaker* popup = SubPopupMaker::Instance(); popup && popup->IsOpen() && popup->kind != 33) {
         if (UiManager* ui = UiManager::Instance()) ui->backKeyBlocked = true;

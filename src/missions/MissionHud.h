@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Font.h"
 
 namespace Nabtopia::Game {
 
@@ -15,6 +16,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The shell's set-up and language change.
+    void Init();
+    void ApplyLanguage(int language, const Platform::FontPtr& font);
+
     bool IsProcessing() const { return processing; }
     // A prize fell into the basket: it leaves the cabinet and is counted.
     void OnPrizeInBasket(Platform::GameObject& prize);
@@ -24,6 +29,7 @@ public:
     int rankPoints = 0;
     // Prizes taken out of the cabinet by the basket (a statistic of the run).
     int prizesReceived = 0;
+    int language = 1;
 
 private:
     static inline MissionHud* instance_ = nullptr;

@@ -1,8 +1,14 @@
 #include "ui/SubPopupMaker.h"
 
+#include "core/GameManager.h"
 #include "platform/GameObject.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
+
+namespace {
+constexpr int kQuit = 0;
+}
 
 void SubPopupMaker::Awake() { instance_ = this; }
 
@@ -12,9 +18,28 @@ void SubPopupMaker::OnDestroy() {
 
 void SubPopupMaker::Show(int shownKind) {
     kind = shownKind;
+    UiManager* ui = UiManager::Instance();
+    if (ui && !IsOpen()) ui->SetUiState(UiState::SubPopup);
     gameObject().SetActive(true);
+    if (ui) ui->inputEnabled = true;
 }
 
-void SubPopupMaker::Close() { gameObject().SetActive(false); }
+void SubPopupMaker::Close() {
+    UiManager* ui = UiManager::Instance();
+    if (ui && IsOpen()) ui->ResolveBackUiState();
+    gameObject().SetActive(false);
+    if (ui) ui->inputEnabled = true;
+}
+
+void SubPopupMaker::OnButtonPressed() {
+    if (kind == kQuit) {
+        if (GameManager* gm = GameManager::Instance()) gm->SaveAndQuit();
+    }
+    Close();
+}
+
+void SubPopupMaker::BindWidgets() { gameObject().SetActive(false); }
+
+void SubPopupMaker::SetLanguage(int shownLanguage, const Platform::FontPtr&) { language = shownLanguage; }
 
 }  // namespace Nabtopia::Game

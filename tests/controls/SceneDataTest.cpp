@@ -71,6 +71,10 @@ TEST_F(SceneDataTest, TheScenesJoystickCentreIsZeroAndItsCornerLengthOne) {
     VirtualJoystick& stick = *cm->joystick;
     RectTransform& rt = *stick.gameObject().rectTransform();
     EXPECT_EQ(rt.pivot, Vector2(1, 0));
+    // The controller is hidden in the lobby; inside a machine it shows and takes touches.
+    UiManager& ui = *UiManager::Instance();
+    ui.controller->gameObject().SetActive(true);
+    UiManager::SetGroupVisible(*ui.controller, true);
     engine.RunFrame(kFrame);
     ASSERT_TRUE(stick.handle);
     EXPECT_EQ(stick.handle->rectTransform().anchorMin, Vector2(0.5f, 0.5f));

@@ -1,0 +1,56 @@
+// The interface shell on the game's own scene: every element it drives exists where
+// it looks for it, and the set-up builds the lobby for the loaded player.
+
+#include <gtest/gtest.h>
+
+#include "controls/NabTopiaButton.h"
+#include "ui/ShellScene.h"
+
+namespace Nabtopia::Game {
+namespace {
+
+using namespace Platform;
+using Testing::ShellScene;
+
+class UiManagerSceneTest : public ShellScene {};
+
+TEST_F(UiManagerSceneTest, EveryElementPathResolves) {
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->missingPaths().empty()) << "first missing: " << ui->missingPaths().front();
+    EXPECT_EQ(ui->rootIndex, 4);
+    EXPECT_EQ(ui->menuButtons.size(), 4u);
+    EXPECT_EQ(ui->settingsTexts.size(), 16u);
+    EXPECT_EQ(ui->languageFlags.size(), 5u);
+    for (auto& p : ui->popupPages) EXPECT_TRUE(p);
+    for (auto& b : ui->menuButtons) {
+        EXPECT_TRUE(b.button && b.label && b.icon && b.rectT);
+        EXPECT_EQ(b.button->group, ButtonGroup::MainMenuTab);
+    }
+    EXPECT_TRUE(ui->prizes && ui->customize && ui->missionMaker && ui->completeMission && ui->showPrize &&
+                ui->subPopupMaker && ui->resultFx && ui->missionHud && ui->gameCondition);
+}
+
+TEST_F(UiManagerSceneTest, CreationLeavesTheInitialStates) {
+    EXPECT_FALSE(ui->machineLogoLabel.image->gameObject().activeSelf());
+    EXPECT_EQ(ui->playButton.canvasG->alpha(), 0);
+    EXPECT_FALSE(ui->playButton.canvasG->blocksRaycasts);
+    EXPECT_FALSE(ui->fastButton.image->gameObject().activeSelf());
+    EXPECT_EQ(ui->fastButton.image->color().a, 0);
+    EXPECT_FALSE(ui->fastButton.image->raycastTarget);
+    EXPECT_FALSE(ui->controller->gameObject().activeSelf());
+    EXPECT_EQ(ui->controller->alpha(), 0);
+    EXPECT_FALSE(ui->controller->blocksRaycasts);
+    EXPECT_FALSE(ui->mainPopupCanvas->enabled());
+    for (int k = 0; k < ui->rootIndex; ++k) EXPECT_FALSE(ui->popupPages[static_cast<size_t>(k)]->gameObject().activeSelf());
+    EXPECT_FALSE(ui->combo.root->activeSelf());
+    EXPECT_FALSE(ui->comboCoin.rectT->gameObject().activeSelf());
+    EXPECT_FALSE(ui->transitionRects[0]->gameObject().activeSelf());
+    EXPECT_EQ(ui->transitionRects[1]->anchoredPosition, Vector2(-ui->pageShift, 0));
+    EXPECT_EQ(ui->transitionRenderers[0].canvasR->alpha(), 0);
+    EXPECT_FALSE(ui->coinGainText.text->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ui->pageDrop, 1280 * 1.1f);
+    EXPECT_FLOAT_EQ(ui->pageShift, 720 * 1.1f);
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game
