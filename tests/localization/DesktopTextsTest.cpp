@@ -14,7 +14,7 @@ TEST(DesktopTexts, AlreadyRunningInEveryLanguageNamesTheFolder) {
         SCOPED_TRACE(language);
         const std::string text = DesktopTexts::AlreadyRunning(language, "/home/p/.local/share/nabtopia");
         EXPECT_NE(text.find(names[language]), std::string::npos) << text;
-        EXPECT_NE(text.find("/home/p/.local/share/nabtopia\n"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(" /home/p/.local/share/nabtopia") || text.ends_with("：/home/p/.local/share/nabtopia")) << text;
         EXPECT_EQ(text.find("{0}"), std::string::npos);
         if (language != English) {
             EXPECT_NE(text, DesktopTexts::AlreadyRunning(English, "/home/p/.local/share/nabtopia"));

@@ -90,7 +90,7 @@ TEST(LocalizeTextGrids, CellListingCoversEveryGridInFieldOrder) {
         }
     }
     EXPECT_EQ(at, cells.size());
-    EXPECT_EQ(cells.size(), 1825u);
+    EXPECT_EQ(cells.size(), 1830u);
 }
 
 // ---- the instance ----
@@ -201,7 +201,7 @@ std::string Where(const LocalizedCell& c) {
 TEST(LocalizedTexts, EveryListedCellHoldsText) {
     LocalizeTextManager m;
     const auto listed = ListedCells(m);
-    EXPECT_EQ(listed.size(), 1730u);
+    EXPECT_EQ(listed.size(), 1735u);
     for (const auto& c : listed) EXPECT_FALSE(c.text.empty()) << Where(c);
 }
 
