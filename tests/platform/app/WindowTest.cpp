@@ -92,6 +92,14 @@ TEST(WindowPause, FocusAndMinimisingPauseUntilTheWindowIsBackAndLetGoOfInput) {
     EXPECT_TRUE(input.GetKeyUp(KeyCode::LeftArrow));
     engine.RunFrame(0.02);
     EXPECT_EQ(input.touchCount(), 0);
+
+    // Hours of the mouse passing over a paused window leave one move, at its last place.
+    input.OnFocusChanged(false);
+    for (int i = 0; i < 100000; ++i) input.PushMouseMove({static_cast<float>(i % 700), 10});
+    EXPECT_EQ(input.pendingEvents(), 1u);
+    input.OnFocusChanged(true);
+    engine.RunFrame(0.02);
+    EXPECT_EQ(input.mousePosition().x, static_cast<float>(99999 % 700));
 }
 
 }  // namespace
