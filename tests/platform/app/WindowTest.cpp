@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/QuitRequest.h"
 #include "platform/render/Input.h"
 #include "platform/render/RenderTestUtil.h"
 #include "platform/render/Screen.h"
@@ -66,6 +67,23 @@ TEST_F(WindowTest, ARequestTallerThanTheDesktopIsShrunkToFitIt) {
     EXPECT_LE(w, usable.w);
     EXPECT_NEAR(static_cast<double>(h) / w, 1280.0 / 720.0, 0.02);
     EXPECT_EQ(Screen::height(), 1280);
+}
+
+TEST_F(WindowTest, ClosingTheWindowIsOneQuitRequest) {
+    int answered = 0;
+    QuitRequest& quit = QuitRequest::Of(engine);
+    quit.SetHandler([&] { ++answered; });
+    quit.SetSaveLoaded(true);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    SDL_Event sdlQuit{};
+    sdlQuit.type = SDL_QUIT;
+    SDL_PushEvent(&sdlQuit);  // what SDL sends after closing the last window
+    engine.RunFrame(0.02);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(quit.requestCount(), 1);
 }
 
 TEST(WindowPause, FocusAndMinimisingPauseUntilTheWindowIsBackAndLetGoOfInput) {
