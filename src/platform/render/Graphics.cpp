@@ -235,12 +235,14 @@ Vector2 Graphics::ToLogical(int x, int y) const {
 void Graphics::PumpEvents() {
     if (!window_) return;
     SDL_Event e;
+    // Closing the last window sends both a window close and a quit: one request.
+    bool closeRequested = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input_->OnQuitRequested(); break;
+            case SDL_QUIT: closeRequested = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: input_->OnQuitRequested(); break;
+                    case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: input_->OnFocusChanged(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: input_->OnFocusChanged(true); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -298,6 +300,7 @@ void Graphics::PumpEvents() {
             default: break;
         }
     }
+    if (closeRequested) input_->OnQuitRequested();
 }
 
 void Graphics::RenderFrame(bool present) {
