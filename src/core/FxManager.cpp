@@ -1,9 +1,8 @@
 #include "core/FxManager.h"
 
-#include <string>
-
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -101,7 +100,7 @@ void FxManager::SpawnUiText(int kind, int value, const Vector3& worldPosition) {
         ++droppedCount;
         return;
     }
-    if (Text* label = fx->FindText()) label->SetText("+" + std::to_string(value));
+    if (Text* label = fx->FindText()) label->SetText(UiManager::FormatPlusNumber(value));
     fx->worldPosition = worldPosition;
     fx->armed = true;
     fx->spawnSerial = nextSerial_++;
