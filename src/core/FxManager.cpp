@@ -84,7 +84,8 @@ void FxManager::Show(GameObject& copy) {
 void FxManager::SpawnGameFx(const Vector3& position, int kind) {
     ++gameFxCount;
     Transform* t = kind >= 0 && kind < static_cast<int>(gameFx.size()) ? FirstFree(gameFx[static_cast<size_t>(kind)].pool) : nullptr;
-    if (!t) {
+    // Under a hidden parent it would only play once that shows again, out of place.
+    if (!t || !t->gameObject().parent()->activeInHierarchy()) {
         ++droppedCount;
         return;
     }

@@ -102,6 +102,12 @@ TEST(FxManager, InterfaceBurstsLandOnTheElementTheyAreSpawnedAt) {
     EXPECT_EQ(burst.GetSiblingIndex(), fx->uiFxPool->childCount() - 1);
     s.Run(0.1);
     EXPECT_LT(Vector3::Distance(burst.position(), at), 1e-3f) << "the layout keeps it there";
+
+    // With the top canvas hidden there is nothing to show it on: dropped, not queued.
+    s.top->SetActive(false);
+    fx->SpawnGameFx(at, FxManager::MissionCount);
+    EXPECT_FALSE(fx->gameFx[FxManager::MissionCount].pool[1]->gameObject().activeSelf());
+    EXPECT_EQ(fx->droppedCount, 1);
 }
 
 TEST(FxManager, AnUnknownKindShowsNothing) {
