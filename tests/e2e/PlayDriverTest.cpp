@@ -2,6 +2,8 @@
 // input and event systems and fail the way a finger would; the game's readiness, the data
 // folder, the system language, quitting and restarting.
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "PlayFixture.h"
@@ -12,6 +14,7 @@
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -295,6 +298,43 @@ TEST_F(PlayDriverTest, QuitClosesTheWindowAndWaitsForTheGameToStop) {
     EXPECT_FALSE(driver.Idle());
     ASSERT_TRUE(driver.Restart());
     EXPECT_TRUE(driver.running());
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+// Started with rendering, the game draws into a hidden window and a shot is a picture
+// of the whole screen; without it a shot is skipped, not failed.
+TEST(PlayDriverRender, AShotIsAPictureOfTheWholeScreen) {
+    Log::SetQuiet(true);
+    const auto file = std::filesystem::temp_directory_path() / ("nabtopia-shot-" + std::to_string(::getpid()) + ".png");
+    {
+        PlayDriver headless;
+        ASSERT_TRUE(headless.Start());
+        PlayCheck skipped = headless.Shot(file);
+        EXPECT_TRUE(skipped);
+        EXPECT_EQ(skipped.reason, "not drawn (the run does not render)");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    PlayDriverOptions options;
+    options.render = true;
+    PlayDriver driver(options);
+    PlayCheck started = driver.Start();
+    if (!started) GTEST_SKIP() << started.reason;
+    driver.Run(0.5);
+    ASSERT_TRUE(driver.Shot(file));
+    Log::SetQuiet(false);
+    auto picture = Texture::LoadPng(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture);
+    // Portrait, as the window; the sky and the joystick make it more than one colour.
+    EXPECT_GT(picture->height(), picture->width());
+    const Color32 corner = picture->GetPixel(0, picture->height() - 1);
+    const Color32 stick = picture->GetPixel(picture->width() * 200 / 720, picture->height() * 190 / 1280);
+    EXPECT_NE(corner.r + corner.g + corner.b, stick.r + stick.g + stick.b);
 }
 
 }  // namespace
