@@ -305,10 +305,7 @@ PlayCheck PlayDriver::Tap(const PlayPath& path) {
     if (!found.object) return PlayCheck::Fail(found.error);
     Vector2 point;
     if (PlayCheck where = TapPoint(*found.object, point); !where) return where;
-    Touch(static_cast<int>(TouchPhase::Began), point);
-    Frame();
-    Touch(static_cast<int>(TouchPhase::Ended), point);
-    Frame();
+    TapAt(point);
     return PlayCheck::Pass();
 }
 
@@ -338,11 +335,15 @@ PlayCheck PlayDriver::Press(std::string_view label) {
     }
     Vector2 point;
     if (PlayCheck where = TapPoint(*matching[0], point); !where) return where;
+    TapAt(point);
+    return PlayCheck::Pass();
+}
+
+void PlayDriver::TapAt(Vector2 point) {
     Touch(static_cast<int>(TouchPhase::Began), point);
     Frame();
     Touch(static_cast<int>(TouchPhase::Ended), point);
     Frame();
-    return PlayCheck::Pass();
 }
 
 void PlayDriver::Stroke(Vector2 from, Vector2 delta, double seconds) {
@@ -530,9 +531,7 @@ PlayCheck PlayDriver::Grab() {
                                                : "the play screen shows several grab buttons");
     Vector2 point;
     if (PlayCheck where = TapPoint(*buttons[0], point); !where) return where;
-    Touch(static_cast<int>(TouchPhase::Began), point);
-    Frame();
-    Touch(static_cast<int>(TouchPhase::Ended), point);
+    TapAt(point);
     if (!RunUntil([&] { return machine->IsGrabbing(); }, 1.0)) {
         SubPopupMaker* popup = SubPopupMaker::Instance();
         if (popup && popup->IsOpen())
