@@ -1,10 +1,11 @@
-// The driver on the real scene: taps, presses, drags, swipes and keys travel through the
+// The driver on a fixture scene: taps, presses, drags, swipes and keys travel through the
 // input and event systems and fail the way a finger would; the game's readiness, the data
 // folder, the system language, quitting and restarting.
 
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 #include "PlayFixture.h"
 #include "controls/ControlManager.h"
@@ -41,6 +42,9 @@ TEST_F(PlayDriverTest, ATapClicksTheElementAtItsCentreOrSaysWhyAFingerCannot) {
     // A label that catches the touch itself still sends it to its button.
     ClickCounter* labelled = FixtureButton(canvas, "Button_Label", {600, 250}, "Go");
     labelled->gameObject().Find("Text_Label")->GetComponent<Text>()->raycastTarget = true;
+    // A handle drawn on its stick that leaves the touches to the stick.
+    GameObject* stick = FixtureElement(canvas, "Stick", {150, 200}, {200, 200});
+    FixtureElement(stick, "Knob", {0, 0}, {80, 80})->GetComponent<Image>()->raycastTarget = false;
 
     const std::string base = "UiCamera/Canvas/Canvas_Fixture/";
     struct Case {
@@ -59,8 +63,8 @@ TEST_F(PlayDriverTest, ATapClicksTheElementAtItsCentreOrSaysWhyAFingerCannot) {
         {base + "Dead/Button_Dead", "\"" + base + "Dead/Button_Dead\" lies under a canvas group that is not interactable"},
         {base + "Plain", "nothing catches a touch at the centre of \"" + base + "Plain\" (500, 400)"},
         {base + "Button_Far", "the centre of \"" + base + "Button_Far\" (2000, 400) is off the screen"},
-        {"*/Joystick/Handle", "\"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick/Handle\" does not catch touches: a "
-                              "tap at its centre lands on \"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\""},
+        {base + "Stick/Knob", "\"" + base + "Stick/Knob\" does not catch touches: a tap at its centre lands on \"" +
+                                  base + "Stick\""},
         {"GameManager", "\"GameManager\" is not an interface element"},
     };
     for (const Case& c : cases) {
@@ -330,11 +334,15 @@ TEST(PlayDriverRender, AShotIsAPictureOfTheWholeScreen) {
     auto picture = Texture::LoadPng(file);
     std::filesystem::remove(file);
     ASSERT_TRUE(picture);
-    // Portrait, as the window; the sky and the joystick make it more than one colour.
+    // Portrait, as the window, and a drawn scene rather than one cleared colour.
     EXPECT_GT(picture->height(), picture->width());
-    const Color32 corner = picture->GetPixel(0, picture->height() - 1);
-    const Color32 stick = picture->GetPixel(picture->width() * 200 / 720, picture->height() * 190 / 1280);
-    EXPECT_NE(corner.r + corner.g + corner.b, stick.r + stick.g + stick.b);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture->height(); y += 8)
+        for (int x = 0; x < picture->width(); x += 8) {
+            const Color32 c = picture->GetPixel(x, y);
+            colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Whole scripts run against the real scene with a few fixture buttons: blocks and
+// Whole scripts run against the fixture scene with a few buttons: blocks and
 // breaks play on as written, and a failing script names its line, what went wrong and
 // where the game's data was left.
 
@@ -23,6 +23,7 @@ protected:
     Result Play(const std::string& script) {
         PlayRunOptions options;
         options.scriptName = "test.play";
+        options.driver = FixtureSceneOptions();
         options.driver.afterBoot = [this](Engine& engine) {
             GameObject* canvas = FixtureCanvas(engine);
             ClickCounter* counter = FixtureButton(canvas, "Button_Count", {200, 1000}, "Count");
