@@ -172,6 +172,10 @@ TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
     ASSERT_TRUE(grabbed) << grabbed.reason;
     EXPECT_FALSE(machine->IsGrabbing());
     EXPECT_EQ(driver.Coins(), 200 - gm->gameStatus.grabCoin);
+    // No aiming while the claw drops.
+    machine->isGrabbing = true;
+    EXPECT_EQ(driver.AimAt(centre.x, centre.y).reason, "a grab runs");
+    machine->isGrabbing = false;
     // Too few coins: the game asks for more instead of grabbing.
     gm->user.coin = gm->gameStatus.grabCoin - 1;
     grabbed = driver.Grab();

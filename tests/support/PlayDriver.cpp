@@ -409,6 +409,8 @@ PlayCheck PlayDriver::AimAt(float x, float z) {
     if (!gm || !machine || !machine->clawBoxT || !machine->clawMoverT) return PlayCheck::Fail("there is no machine to aim in");
     if (gm->gameScreen != 2) return PlayCheck::Fail("the game is not inside a machine (screen " + std::to_string(gm->gameScreen) + ")");
     if (!cm || !cm->joystick) return PlayCheck::Fail("there is no joystick");
+    // The carriage does not move while the claw drops.
+    if (machine->IsGrabbing()) return PlayCheck::Fail("a grab runs");
     const Vector2 target{x, z};
     // The carriage stops at its limits (on the box's x and the mover's z).
     if (x < machine->xLimits[0] || x > machine->xLimits[1] || z < machine->zLimits[0] || z > machine->zLimits[1])
