@@ -98,6 +98,14 @@ TEST_F(PlayDriverMachineTest, AimBringsTheCarriageOverThePointFromEverySideOfThe
         // The finger is off the stick again.
         EXPECT_FALSE(cm->IsJoystickActive());
     }
+    // In the claw's close-up view the carriage gathers speed from a standstill.
+    cm->cameraPivot->SetLocalEulerAngles({0, 0, 0});
+    gm->viewMode = 1;
+    const Vector2 target = Reach(0.6f, 0.2f);
+    PlayCheck aimed = driver.AimAt(target.x, target.y);
+    ASSERT_TRUE(aimed) << aimed.reason;
+    EXPECT_LE((PlayDriver::CarriagePosition(*machine) - target).Magnitude(), 0.0101f);
+    gm->viewMode = 0;
 }
 
 TEST_F(PlayDriverMachineTest, AimFailsOutsideTheReachOutsideAMachineAndWhileInputIsLocked) {
