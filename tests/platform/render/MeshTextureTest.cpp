@@ -191,6 +191,44 @@ TEST(TextureTest, PngRoundTripKeepsRowsAndAlpha) {
     EXPECT_THROW(LoadTextureAsset(dir.str(), "/etc/passwd"), DataError);
 }
 
+// A picture larger than any texture may be is refused from its header, before its
+// pixels are allocated; one that breaks off in the middle of its pixels is refused
+// without leaking what was read (the sanitizer build checks the leak).
+TEST(TextureTest, OversizedAndBrokenOffPicturesAreRefused) {
+    ScratchDir dir;
+    Texture t(64, 64, "noise");
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) t.SetPixel(x, y, {uint8_t(x * 37 + y), uint8_t(y * 11), uint8_t(x ^ y), 255});
+    std::vector<uint8_t> png = t.EncodePng();
+
+    std::vector<uint8_t> huge = png;
+    // IHDR data starts at byte 16: width, height (big-endian), then its CRC at byte 29.
+    const uint32_t side = 16384;
+    for (int i = 0; i < 4; ++i) huge[16 + i] = huge[20 + i] = uint8_t(side >> (24 - 8 * i));
+    uint32_t crc = 0xFFFFFFFFu;  // the chunk's CRC-32 over its type and data
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= huge[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    dir.Write("huge.png", std::string(huge.begin(), huge.end()));
+    try {
+        Texture::LoadPng(dir.path() / "huge.png");
+        ADD_FAILURE() << "a 16384 x 16384 picture was read";
+    } catch (const TextureError& e) {
+        EXPECT_NE(std::string(e.what()).find("16384 x 16384"), std::string::npos) << e.what();
+    }
+
+    dir.Write("cut.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
+    EXPECT_THROW(Texture::LoadPng(dir.path() / "cut.png"), TextureError);
+    EXPECT_EQ(Texture::LoadPng([&] {
+                  dir.Write("whole.png", std::string(png.begin(), png.end()));
+                  return dir.path() / "whole.png";
+              }())->pixels(),
+              t.pixels());
+}
+
 TEST(TextureTest, BilinearSamplingWrapsOrClamps) {
     auto t = Texture::FromPixels(2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
     t->wrap = TextureWrap::Clamp;
