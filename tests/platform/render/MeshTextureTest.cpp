@@ -171,6 +171,32 @@ TEST(MeshTest, DamagedGltfAccessorsAreRefused) {
     }
 }
 
+// Twenty nodes that each list the next one twice reach the last a million times; a node
+// graph must be a tree, so the file is refused at the second visit instead.
+TEST(MeshTest, NodeGraphsThatRepeatChildrenAreRefused) {
+    const std::string from = R"("nodes": [{"mesh": 0, "translation": [0, 0, 2]}])";
+    std::string nodes = R"("nodes": [)";
+    for (int i = 0; i < 20; ++i) nodes += "{\"mesh\": 0, \"children\": [" + std::to_string(i + 1) + ", " + std::to_string(i + 1) + "]},";
+    nodes += R"({"mesh": 0}])";
+    std::string text = TriangleGltf();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), nodes);
+    ScratchDir dir;
+    dir.Write("meshes/repeated.gltf", text);
+    try {
+        LoadMeshAsset(dir.str(), "meshes/repeated.gltf");
+        ADD_FAILURE() << "a repeated node graph was built";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("node 20 is reached twice"), std::string::npos) << e.what();
+    }
+    // A scene that names its root twice is the same fault.
+    text = TriangleGltf();
+    text.replace(text.find(R"("nodes": [0])"), 12, R"("nodes": [0, 0])");
+    dir.Write("meshes/twice.gltf", text);
+    EXPECT_THROW(LoadMeshAsset(dir.str(), "meshes/twice.gltf"), DataError);
+}
+
 TEST(TextureTest, PngRoundTripKeepsRowsAndAlpha) {
     ScratchDir dir;
     Texture t(3, 2, "t");
