@@ -4,6 +4,7 @@
 // the interface shell and a small cabinet with a claw, so that simulated touches travel
 // through the input and event systems as they do in the game.
 
+#include "support/UiElements.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,15 +144,7 @@ protected:
 
     static GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
                                Vector2 pivot, Vector2 anchored, Vector2 size) {
-        GameObject* g = GameObject::Create(name, parent, true);
-        RectTransform* rt = g->rectTransform();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = anchored;
-        rt->sizeDelta = size;
-        rt->ApplyLayout();
-        return g;
+        return NabTest::UiElement(name, parent, anchorMin, anchorMax, pivot, anchored, size);
     }
 
     void MakeInterface() {
