@@ -4,7 +4,6 @@
 // the interface shell and a small cabinet with a claw, so that simulated touches travel
 // through the input and event systems as they do in the game.
 
-#include "support/UiElements.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/app/PlatformTypes.h"
+#include "support/UiElements.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
