@@ -1,18 +1,7 @@
 #!/usr/bin/env bash
-# Builds the glTF loader's fuzz target with clang and runs it for a bounded time (default
-# 60 s) from the stored models. Usage: run.sh [seconds] [build dir]
+# Builds the glTF loader's fuzz target and runs it for a bounded time (default 60 s) from
+# the stored models. Usage: run.sh [seconds] [build dir]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-seconds="${1:-60}"
-build="${2:-$here/../../../../build-gltf-fuzz}"
-corpus_seed="$here/../../../fixtures/gltf/corpus"
-
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target gltf_fuzz
-
-# New inputs go to a scratch folder so the stored seeds stay as they are.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$build"
-./gltf_fuzz -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 -dict="$here/gltf.dict" \
-  -print_final_stats=1 "$work" "$corpus_seed"
+exec bash "$here/../../../support/fuzz.sh" "$here" "${2:-$here/../../../../build-gltf-fuzz}" "${1:-60}" \
+  "$here/../../../fixtures/gltf/corpus" 65536 gltf_fuzz -- -dict="$here/gltf.dict"
