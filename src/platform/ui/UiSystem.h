@@ -77,12 +77,25 @@ struct UiMesh {
     int quadCount() const { return static_cast<int>(vertices.size() / 4); }
 };
 
-// FNV-1a over the bytes of plain values: what a graphic's quads depend on.
+// A hash of plain values, eight bytes at a time: what a graphic's quads depend on.
 struct UiHash {
     uint64_t value = 14695981039346656037ull;
+    void Mix(uint64_t w) {
+        value = (value ^ w) * 0x9E3779B97F4A7C15ull;
+        value ^= value >> 29;
+    }
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            Mix(w);
+        }
+        if (n) {
+            uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            Mix(w ^ (static_cast<uint64_t>(n) << 56));
+        }
     }
     template <class T>
         requires std::is_trivially_copyable_v<T>
