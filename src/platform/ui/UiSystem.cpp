@@ -460,15 +460,13 @@ void UiSystem::BuildMesh(UiMesh& mesh, float pixelScale) const {
             key.Add(pixelScale).Add(generation).Add(cacheEpoch_);
             UiQuadCache& cache = item.graphic->quads_;
             if (!cache.valid || cache.key != key.value) {
-                scratch_.Clear();
-                UiMeshContext ctx(scratch_, item, pixelScale);
+                cache.quads.Clear();
+                UiMeshContext ctx(cache.quads, item, pixelScale);
                 item.graphic->PopulateMesh(ctx);
-                cache.vertices.assign(scratch_.vertices.begin(), scratch_.vertices.end());
-                cache.batches.assign(scratch_.batches.begin(), scratch_.batches.end());
                 cache.key = key.value;
                 cache.valid = true;
             }
-            for (const UiBatch& b : cache.batches) {
+            for (const UiBatch& b : cache.quads.batches) {
                 if (JoinsLast(mesh, b)) {
                     mesh.batches.back().quadCount += b.quadCount;
                 } else {
@@ -476,7 +474,7 @@ void UiSystem::BuildMesh(UiMesh& mesh, float pixelScale) const {
                     joined.firstQuad = mesh.quadCount();
                     mesh.batches.push_back(joined);
                 }
-                auto first = cache.vertices.begin() + b.firstQuad * 4;
+                auto first = cache.quads.vertices.begin() + b.firstQuad * 4;
                 mesh.vertices.insert(mesh.vertices.end(), first, first + b.quadCount * 4);
             }
         }

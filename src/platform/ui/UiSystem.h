@@ -112,8 +112,7 @@ struct UiHash {
 
 // The quads one graphic made last, with what they were made from.
 struct UiQuadCache {
-    std::vector<UiVertex> vertices;
-    std::vector<UiBatch> batches;  // firstQuad counts from the graphic's first quad
+    UiMesh quads;  // firstQuad counts from the graphic's first quad
     uint64_t key = 0;
     bool valid = false;
 };
@@ -237,7 +236,6 @@ private:
     mutable uint64_t builtGeneration_ = 0;
     mutable uint64_t nextMeshVersion_ = 1;
     uint64_t cacheEpoch_ = 0;  // bumped by Invalidate: no stored quads match
-    mutable UiMesh scratch_;
     int overlayPass_ = 0;
     int interfaceSystem_ = 0;
     std::unique_ptr<UiGl> gl_;
