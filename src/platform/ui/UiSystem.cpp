@@ -261,44 +261,120 @@ UiSystem::State UiSystem::RootState(Canvas* root) const {
     return s;
 }
 
+// Checks one object and what it holds against its watch. A change of its own (pose,
+// rectangle, activity, components) marks its subtree to be walked again; false means
+// that it is not the object watched there, which its parent's subtree must settle.
 bool UiSystem::CheckNode(const GameObject& g, size_t& cursor, bool& contentChanged) {
     if (cursor >= watches_.size()) return false;
-    const Watch& w = watches_[cursor++];
+    const size_t index = cursor;
+    const Watch& w = watches_[index];
     if (w.handle.get() != g.handle().get()) return false;
+    auto changed = [&] {
+        changedSubtrees_.push_back(index);
+        cursor = w.end;
+        return true;
+    };
     bool active = g.activeInHierarchy();
-    if (active != w.active) return false;
+    if (active != w.active) return changed();
+    cursor = index + 1;
     if (!active) return true;
-    if (g.transform().version() != w.version) return false;
+    if (g.transform().version() != w.version) return changed();
     if (const RectTransform* rt = g.rectTransform()) {
         if (rt->anchorMin != w.anchorMin || rt->anchorMax != w.anchorMax || rt->pivot != w.pivot ||
             rt->sizeDelta != w.sizeDelta)
-            return false;
+            return changed();
     }
     const auto& components = g.components();
-    if (components.size() != w.componentCount) return false;
+    if (components.size() != w.componentCount) return changed();
     for (size_t i = 0; i < components.size(); ++i) {
-        ComponentWatch& cw = componentWatches_[w.firstComponent + i];
-        if (components[i]->handle().get() != cw.handle.get()) return false;
-        if (!cw.ui) continue;
-        if (UiState(*cw.ui) != cw.state) return false;
-        if (cw.item >= 0) {
-            UiItem& item = items_[static_cast<size_t>(cw.item)];
-            uint64_t content = item.graphic->ContentHash();
-            if (content != item.content) {
-                item.content = content;
-                contentChanged = true;
-            }
+        const ComponentWatch& cw = componentWatches_[w.firstComponent + i];
+        if (components[i]->handle().get() != cw.handle.get()) return changed();
+        if (cw.ui && UiState(*cw.ui) != cw.state) return changed();
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+        const ComponentWatch& cw = componentWatches_[w.firstComponent + i];
+        if (cw.item < 0) continue;
+        UiItem& item = items_[static_cast<size_t>(cw.item)];
+        uint64_t content = item.graphic->ContentHash();
+        if (content != item.content) {
+            item.content = content;
+            contentChanged = true;
         }
     }
     if (!w.descended) return true;
-    if (g.children().size() != w.childCount) return false;
-    for (auto& child : g.children())
-        if (!CheckNode(*child, cursor, contentChanged)) return false;
+    if (g.children().size() != w.childCount) return changed();
+    const size_t marked = changedSubtrees_.size();
+    for (auto& child : g.children()) {
+        if (!CheckNode(*child, cursor, contentChanged)) {
+            // Children added, removed or reordered: this whole subtree again.
+            changedSubtrees_.resize(marked);
+            return changed();
+        }
+    }
     return true;
+}
+
+// Walks the subtree of one watch again from what it inherited, and puts its watches
+// and items in place of the old ones.
+void UiSystem::WalkAgain(size_t index) {
+    const Watch old = watches_[index];
+    GameObject& g = *static_cast<GameObject*>(old.handle->target);
+    std::vector<Watch> watches;
+    std::vector<ComponentWatch> components;
+    std::vector<UiItem> items;
+    watches_.swap(watches);
+    componentWatches_.swap(components);
+    items_.swap(items);
+    Walk(g, old.inherited, old.drawCanvas, old.drawRoot);
+    watches_.swap(watches);
+    componentWatches_.swap(components);
+    items_.swap(items);
+
+    const uint32_t at = static_cast<uint32_t>(index), compAt = old.firstComponent, itemAt = old.itemBegin;
+    for (Watch& w : watches) {
+        w.end += at;
+        w.firstComponent += compAt;
+        w.componentEnd += compAt;
+        w.itemBegin += itemAt;
+        w.itemEnd += itemAt;
+    }
+    for (ComponentWatch& c : components)
+        if (c.item >= 0) c.item += static_cast<int>(itemAt);
+    const int64_t dWatch = static_cast<int64_t>(watches.size()) - (old.end - at);
+    const int64_t dComp = static_cast<int64_t>(components.size()) - (old.componentEnd - compAt);
+    const int64_t dItem = static_cast<int64_t>(items.size()) - (old.itemEnd - itemAt);
+    auto shift = [](uint32_t& v, int64_t d) { v = static_cast<uint32_t>(static_cast<int64_t>(v) + d); };
+    // The subtrees that hold it end later or earlier; everything after it moves.
+    for (size_t i = 0; i < index; ++i) {
+        Watch& w = watches_[i];
+        if (w.end <= at) continue;
+        shift(w.end, dWatch);
+        shift(w.componentEnd, dComp);
+        shift(w.itemEnd, dItem);
+    }
+    for (size_t i = old.end; i < watches_.size(); ++i) {
+        Watch& w = watches_[i];
+        shift(w.end, dWatch);
+        shift(w.firstComponent, dComp);
+        shift(w.componentEnd, dComp);
+        shift(w.itemBegin, dItem);
+        shift(w.itemEnd, dItem);
+    }
+    for (size_t i = old.componentEnd; i < componentWatches_.size(); ++i)
+        if (componentWatches_[i].item >= 0) componentWatches_[i].item += static_cast<int>(dItem);
+
+    watches_.erase(watches_.begin() + at, watches_.begin() + old.end);
+    watches_.insert(watches_.begin() + at, std::make_move_iterator(watches.begin()), std::make_move_iterator(watches.end()));
+    componentWatches_.erase(componentWatches_.begin() + compAt, componentWatches_.begin() + old.componentEnd);
+    componentWatches_.insert(componentWatches_.begin() + compAt, std::make_move_iterator(components.begin()),
+                             std::make_move_iterator(components.end()));
+    items_.erase(items_.begin() + itemAt, items_.begin() + old.itemEnd);
+    items_.insert(items_.begin() + itemAt, items.begin(), items.end());
 }
 
 // Compares the interface with what the last walk read of it.
 UiSystem::Change UiSystem::Check() {
+    changedSubtrees_.clear();
     if (!watched_ || RectTransform::RootSize() != watchedRootSize_) return Change::Layout;
     CollectRoots(rootScratch_);
     if (rootScratch_.size() != rootWatches_.size()) return Change::Layout;
@@ -311,6 +387,10 @@ UiSystem::Change UiSystem::Check() {
         if (!CheckNode(c->gameObject(), cursor, contentChanged)) return Change::Layout;
     }
     if (cursor != watches_.size()) return Change::Layout;
+    // Each subtree walked again moves the watches after it; past a few, walk everything.
+    constexpr size_t kMostSubtrees = 16;
+    if (changedSubtrees_.size() > kMostSubtrees) return Change::Layout;
+    if (!changedSubtrees_.empty()) return Change::Partial;
     return contentChanged ? Change::Content : Change::None;
 }
 
@@ -320,6 +400,11 @@ void UiSystem::Refresh() {
     if (change == Change::None) return;
     itemsChanged_ = true;
     if (change == Change::Content) return;
+    if (change == Change::Partial) {
+        // From the last, so that the watches before each one stay where they are.
+        for (auto it = changedSubtrees_.rbegin(); it != changedSubtrees_.rend(); ++it) WalkAgain(*it);
+        return;
+    }
 
     items_.clear();
     watches_.clear();
@@ -342,7 +427,20 @@ void UiSystem::Walk(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot)
         Watch& w = watches_[wi];
         w.handle = g.handle();
         w.active = g.activeInHierarchy();
+        w.inherited = s;
+        w.drawCanvas = drawCanvas;
+        w.drawRoot = isDrawRoot;
+        w.firstComponent = static_cast<uint32_t>(componentWatches_.size());
+        w.itemBegin = static_cast<uint32_t>(items_.size());
     }
+    WalkNode(g, s, drawCanvas, isDrawRoot, wi);
+    Watch& w = watches_[wi];
+    w.end = static_cast<uint32_t>(watches_.size());
+    w.componentEnd = static_cast<uint32_t>(componentWatches_.size());
+    w.itemEnd = static_cast<uint32_t>(items_.size());
+}
+
+void UiSystem::WalkNode(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot, size_t wi) {
     if (!g.activeInHierarchy()) return;
     Graphic* graphic = nullptr;
     CanvasRenderer* renderer = nullptr;

@@ -198,6 +198,12 @@ private:
         uint32_t firstComponent = 0, componentCount = 0, childCount = 0;
         bool active = false;
         bool descended = false;  // its children follow it in the list
+        // To walk its subtree again on its own: what it inherited, and the ranges of
+        // watches, component watches and items that the subtree holds.
+        State inherited;
+        Canvas* drawCanvas = nullptr;
+        bool drawRoot = false;
+        uint32_t end = 0, componentEnd = 0, itemBegin = 0, itemEnd = 0;
     };
     struct ComponentWatch {
         std::shared_ptr<Object::Handle> handle;
@@ -210,13 +216,15 @@ private:
         std::shared_ptr<Object::Handle> handle;
         State state;
     };
-    enum class Change { None, Content, Layout };
+    enum class Change { None, Content, Partial, Layout };
 
     void CollectRoots(std::vector<Canvas*>& out) const;
     State RootState(Canvas* root) const;
     Change Check();
     bool CheckNode(const GameObject& g, size_t& cursor, bool& contentChanged);
+    void WalkAgain(size_t watch);
     void Walk(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot);
+    void WalkNode(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot, size_t watch);
     void Draw(const struct OverlayContext& ctx);
 
     Engine& engine_;
@@ -226,6 +234,7 @@ private:
     std::vector<ComponentWatch> componentWatches_;
     std::vector<RootWatch> rootWatches_;
     std::vector<Canvas*> rootScratch_;
+    std::vector<size_t> changedSubtrees_;  // watches whose subtrees the check found changed
     Vector2 watchedRootSize_;
     bool watched_ = false;
     // Mesh state: what the last BuildMesh made, and whether the items changed since.

@@ -198,6 +198,35 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"GroupInteractable", [](UiIncrementalTest& t) { t.group->interactable = false; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Changes in successive frames, each brought up to date from the last: parts walked
+// again move what follows them, and later changes must still find their elements.
+TEST_F(UiIncrementalTest, SuccessiveChangesStayExactlyAsARebuildDrawsThem) {
+    const std::vector<std::function<void()>> steps = {
+        [&] { rows[0]->SetEnabled(false); },                      // one item fewer early in the list
+        [&] { rows[2]->color_ = {0, 1, 1, 1}; },                  // content of an item after it
+        [&] { icon->rectTransform().SetAnchoredPosition({5, -5}); },
+        [&] { Element("Extra", list, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 10}})->AddComponent<Image>(); },
+        [&] { text->SetText("Grab 99"); },
+        [&] { rows[0]->SetEnabled(true); },
+        [&] { rows[0]->color_ = {0.5f, 0, 1, 1}; },               // content of the element walked again
+        [&] { rows[1]->color_ = {1, 1, 0, 1}; },
+        [&] { fill->SetFillAmount(0.1f); },
+    };
+    Frame();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        Frame();
+    }
+    UiMesh incremental = mesh;
+    auto items = View(ui());
+    ui().Invalidate();
+    ui().Refresh();
+    UiMesh full;
+    ui().BuildMesh(full, 1.0f);
+    EXPECT_TRUE(SameMesh(incremental, full));
+    EXPECT_TRUE(SameItems(items, View(ui())));
+}
+
 // A graphic type that does not say what its quads depend on is made again each frame.
 class Stripes : public Graphic {
     NAB_COMPONENT(Stripes)
