@@ -65,12 +65,13 @@ void Corners(const Matrix4x4& m, const Rect& r, Vector2 out[4]) {
 
 }  // namespace
 
-// Whether quads of `b`'s kind can go on in the mesh's last batch.
-static bool JoinsLast(const UiMesh& mesh, const UiBatch& b) {
+// Whether quads of this kind can go on in the mesh's last batch.
+static inline bool JoinsLast(const UiMesh& mesh, UiTextureKind kind, const Texture* texture,
+                             const RenderTexture* renderTexture, bool clipped, const Rect& clip) {
     if (mesh.batches.empty()) return false;
     const UiBatch& l = mesh.batches.back();
-    return l.kind == b.kind && l.texture == b.texture && l.renderTexture == b.renderTexture && l.clipped == b.clipped &&
-           (!b.clipped || l.clip == b.clip);
+    return l.kind == kind && l.texture == texture && l.renderTexture == renderTexture && l.clipped == clipped &&
+           (!clipped || l.clip == clip);
 }
 
 bool UiItem::Contains(Vector2 p) const {
@@ -95,13 +96,13 @@ Color32 UiMeshContext::Tint(const Color& c) const {
 void UiMeshContext::AddQuad(const Vector2 local[4], const Vector2 uv[4], Color32 color, UiTextureKind kind,
                             const Texture* texture, const RenderTexture* renderTexture) {
     if (color.a == 0) return;
-    UiBatch b;
-    b.kind = kind;
-    b.texture = texture;
-    b.renderTexture = renderTexture;
-    b.clip = item_.clip;
-    b.clipped = item_.clipped;
-    if (!JoinsLast(mesh_, b)) {
+    if (!JoinsLast(mesh_, kind, texture, renderTexture, item_.clipped, item_.clip)) {
+        UiBatch b;
+        b.kind = kind;
+        b.texture = texture;
+        b.renderTexture = renderTexture;
+        b.clip = item_.clip;
+        b.clipped = item_.clipped;
         b.firstQuad = mesh_.quadCount();
         mesh_.batches.push_back(b);
     }
@@ -565,7 +566,7 @@ void UiSystem::BuildMesh(UiMesh& mesh, float pixelScale) const {
                 cache.valid = true;
             }
             for (const UiBatch& b : cache.quads.batches) {
-                if (JoinsLast(mesh, b)) {
+                if (JoinsLast(mesh, b.kind, b.texture, b.renderTexture, b.clipped, b.clip)) {
                     mesh.batches.back().quadCount += b.quadCount;
                 } else {
                     UiBatch joined = b;
