@@ -501,11 +501,22 @@ void UiManager::MarkMainPopupState() { uiState = UiState::MainPopup; }
 // fixed step at all, and the press must not be lost then.
 void UiManager::LatchBackKey() { backKeyLatched_ = true; }
 
-void UiManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) LatchBackKey();
+// The first fixed step of the press's frame takes it; a frame without one leaves it
+// latched for the next frame's step.
+void UiManager::FixedUpdate() {
+    if (Input::GetKeyDown(KeyCode::Escape) && backKeyFrame_ != Time::frameCount()) {
+        backKeyFrame_ = Time::frameCount();
+        LatchBackKey();
+    }
+    ReadBackKey();
 }
 
-void UiManager::FixedUpdate() { ReadBackKey(); }
+void UiManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape) && backKeyFrame_ != Time::frameCount()) {
+        backKeyFrame_ = Time::frameCount();
+        LatchBackKey();
+    }
+}
 
 void UiManager::ReadBackKey() {
     if (!backKeyLatched_) return;

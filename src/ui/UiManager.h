@@ -274,6 +274,8 @@ private:
     static inline UiManager* instance_ = nullptr;
     std::vector<std::string> missingPaths_;
     bool backKeyLatched_ = false;
+    // The frame whose Escape press has been taken.
+    int64_t backKeyFrame_ = -1;
     // The controller's fade in flight: its tween and the alpha it goes to.
     int controllerTween_ = 0;
     float controllerTarget_ = -1;
