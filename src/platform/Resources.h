@@ -37,8 +37,10 @@ private:
     std::vector<std::string> loading_;  // guards against a template that contains itself
 };
 
-// Reads a JSON file, failing with a DataError that names it.
+// Reads a JSON file, failing with a DataError that names it and the object and field
+// where the text broke (JSON deeper than the loader takes is refused the same way).
 Json ReadJsonFile(const std::string& path, const std::string& nameForMessages);
+Json ParseJsonText(const std::string& text, const std::string& nameForMessages);
 
 // Builds an inert object tree from the JSON description of one object (see DataFile.cpp
 // for the format). References are resolved before it returns.

@@ -9,7 +9,9 @@
 //   }
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -44,13 +46,15 @@ struct LoadContext {
     std::string objectPath;
     std::string field;
     GameObject* root = nullptr;       // paths in the file are relative to it
+    GameObject* holder = nullptr;     // the object whose component is loading ("./" paths)
     Resources* resources = nullptr;   // for references to templates
     // References are resolved once the whole tree exists.
     std::vector<std::function<void()>> fixups;
 
     [[noreturn]] void Fail(const std::string& what) const;
-    // Resolves a path inside the file, failing with a clear message when broken.
-    GameObject& ResolvePath(const std::string& path) const;
+    // Resolves a path inside the file, failing with a clear message when broken. A path
+    // that starts with "./" or "../" starts at `from` (the holder of the reference).
+    GameObject& ResolvePath(const std::string& path, GameObject* from = nullptr) const;
     const GameObject& ResolveTemplate(const std::string& resourcePath) const;
 };
 
@@ -163,48 +167,78 @@ private:
     std::unordered_map<std::string, const TypeInfo*> types_;
 };
 
+// ---- reading JSON values ----
+// Out of line, so that the templates below need only the JSON library's declarations.
+// Each fails through `ctx` with the expected kind, or when the value is outside `min`..`max`.
+int64_t LoadSigned(const Json& j, int64_t min, int64_t max, LoadContext& ctx);
+uint64_t LoadUnsigned(const Json& j, uint64_t max, LoadContext& ctx);
+double LoadReal(const Json& j, double maxMagnitude, LoadContext& ctx);
+bool LoadBool(const Json& j, LoadContext& ctx);
+bool IsJsonString(const Json& j);
+std::string LoadString(const Json& j, LoadContext& ctx);  // null reads as ""
+// The size of an array (failing when `j` is none, or when `exactSize` is given and differs),
+// and one of its items.
+size_t ArraySize(const Json& j, LoadContext& ctx, size_t exactSize = SIZE_MAX);
+const Json& ArrayItem(const Json& j, size_t index);
+void RequireObject(const Json& j, LoadContext& ctx);
+// An enumeration given by name: the index of `name` in `names`, or a failure listing them.
+size_t EnumIndexOf(const Json& j, const std::string_view* names, size_t count, LoadContext& ctx);
+
+// An enumeration may be named in data files when its namespace declares
+//   constexpr auto NabEnumNames(E) { return std::array{std::pair<std::string_view, E>{"Menu", E::Menu}, ...}; }
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { NabEnumNames(E{}); };
+
 // ---- field traits for the engine's value types ----
 
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static void Load(const Json& j, V& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        if constexpr (std::is_integral_v<V>) {
-            if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.Fail("expected a whole number");
+        using L = std::numeric_limits<V>;
+        if constexpr (std::is_floating_point_v<V>) {
+            out = static_cast<V>(LoadReal(j, static_cast<double>(L::max()), ctx));
+        } else if constexpr (std::is_signed_v<V>) {
+            out = static_cast<V>(LoadSigned(j, L::min(), L::max(), ctx));
+        } else {
+            out = static_cast<V>(LoadUnsigned(j, L::max(), ctx));
         }
-        out = j.get<V>();
     }
     static void Copy(const V& from, V& to, CopyContext&) { to = from; }
 };
 
 template <>
 struct FieldTraits<bool> {
-    static void Load(const Json& j, bool& out, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false");
-        out = j.get<bool>();
-    }
+    static void Load(const Json& j, bool& out, LoadContext& ctx) { out = LoadBool(j, ctx); }
     static void Copy(const bool& from, bool& to, CopyContext&) { to = from; }
 };
 
+// An enumeration: its number, or its name where the enumeration names its values.
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void Load(const Json& j, V& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected a whole number (enumeration value)");
-        out = static_cast<V>(j.get<int>());
+        if constexpr (NamedEnum<V>) {
+            if (IsJsonString(j)) {
+                static constexpr auto table = NabEnumNames(V{});
+                static constexpr auto names = [] {
+                    std::array<std::string_view, table.size()> n{};
+                    for (size_t i = 0; i < table.size(); ++i) n[i] = table[i].first;
+                    return n;
+                }();
+                out = table[EnumIndexOf(j, names.data(), names.size(), ctx)].second;
+                return;
+            }
+        }
+        using U = std::underlying_type_t<V>;
+        U u{};
+        FieldTraits<U>::Load(j, u, ctx);
+        out = static_cast<V>(u);
     }
     static void Copy(const V& from, V& to, CopyContext&) { to = from; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void Load(const Json& j, std::string& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.clear();
-            return;
-        }
-        if (!j.is_string()) ctx.Fail("expected a string");
-        out = j.get<std::string>();
-    }
+    static void Load(const Json& j, std::string& out, LoadContext& ctx) { out = LoadString(j, ctx); }
     static void Copy(const std::string& from, std::string& to, CopyContext&) { to = from; }
 };
 
@@ -247,13 +281,13 @@ struct FieldTraits<Color> {
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static void Load(const Json& j, std::vector<V>& out, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected an array");
+        size_t n = ArraySize(j, ctx);
         out.clear();
-        out.resize(j.size());
+        out.resize(n);
         std::string field = ctx.field;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
-            FieldTraits<V>::Load(j[i], out[i], ctx);
+            FieldTraits<V>::Load(ArrayItem(j, i), out[i], ctx);
         }
         ctx.field = field;
     }
@@ -273,11 +307,11 @@ struct FieldTraits<std::vector<bool>> {
 template <class V, size_t N>
 struct FieldTraits<std::array<V, N>> {
     static void Load(const Json& j, std::array<V, N>& out, LoadContext& ctx) {
-        if (!j.is_array() || j.size() != N) ctx.Fail("expected an array of " + std::to_string(N));
+        ArraySize(j, ctx, N);
         std::string field = ctx.field;
         for (size_t i = 0; i < N; ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
-            FieldTraits<V>::Load(j[i], out[i], ctx);
+            FieldTraits<V>::Load(ArrayItem(j, i), out[i], ctx);
         }
         ctx.field = field;
     }
@@ -290,7 +324,7 @@ struct FieldTraits<std::array<V, N>> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<Describable<V> && !std::is_base_of_v<Component, V>>> {
     static void Load(const Json& j, V& out, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected an object");
+        RequireObject(j, ctx);
         std::string field = ctx.field;
         TypeOf<V>().LoadFields(&out, j, ctx);
         ctx.field = field;
@@ -303,25 +337,33 @@ struct FieldTraits<V, std::enable_if_t<Describable<V> && !std::is_base_of_v<Comp
 template <class T>
 T* ResolveTarget(GameObject& object, LoadContext& ctx);
 
-// A reference names an object in the same file by its path ("Root/Button"), or a
-// template by its resource path ({"template": "Prefabs/Ui/IndexBox"}); null is empty.
+// What a reference field says: nothing, a template, or a path in the file.
+struct RefText {
+    enum Kind { Null, Template, Path } kind = Null;
+    std::string text;
+};
+RefText ReadRef(const Json& j, LoadContext& ctx);
+
+// A reference names an object in the same file by its path ("Root/Button", or from the
+// holder "./Label", "../Button_Close"), or a template by its resource path
+// ({"template": "Prefabs/Ui/IndexBox"}); null is empty.
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Load(const Json& j, Ref<T>& out, LoadContext& ctx) {
         out = nullptr;
-        if (j.is_null()) return;
-        if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
-            GameObject& tpl = const_cast<GameObject&>(ctx.ResolveTemplate(j["template"].get<std::string>()));
+        RefText r = ReadRef(j, ctx);
+        if (r.kind == RefText::Null) return;
+        if (r.kind == RefText::Template) {
+            GameObject& tpl = const_cast<GameObject&>(ctx.ResolveTemplate(r.text));
             out = ResolveTarget<T>(tpl, ctx);
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an object path or {\"template\": path}");
         // The whole tree must exist first; keep the context needed for the message.
-        ctx.fixups.push_back([&out, path = j.get<std::string>(), &ctx, objectPath = ctx.objectPath,
-                              field = ctx.field]() {
+        ctx.fixups.push_back([&out, path = std::move(r.text), &ctx, objectPath = ctx.objectPath, field = ctx.field,
+                              holder = ctx.holder]() {
             ctx.objectPath = objectPath;
             ctx.field = field;
-            out = ResolveTarget<T>(ctx.ResolvePath(path), ctx);
+            out = ResolveTarget<T>(ctx.ResolvePath(path, holder), ctx);
         });
     }
     static void Copy(const Ref<T>& from, Ref<T>& to, CopyContext& ctx) { to = ctx.Remap(from.get()); }
