@@ -15,7 +15,10 @@
 #include "missions/ResultFx.h"
 #include "missions/ShowPrize.h"
 #include "platform/TypeRegistry.h"
+#include "ui/DespawnFx.h"
+#include "ui/Intro.h"
 #include "ui/SubPopupMaker.h"
+#include "ui/UiFx.h"
 #include "ui/UiTypes.h"
 
 namespace Nabtopia::Game {
@@ -26,6 +29,9 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<SoundManager>();
     registry.Register<GameManager>();
     registry.Register<FxManager>();
+    registry.Register<UiFx>();
+    registry.Register<DespawnFx>();
+    registry.Register<Intro>();
     registry.Register<MissionHud>();
     registry.Register<SubPopupMaker>();
     registry.Register<GameCondition>();

@@ -1,5 +1,6 @@
 #include "platform/app/PlatformTypes.h"
 
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderScene.h"
@@ -8,6 +9,7 @@
 namespace Nabtopia::Platform {
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterAnimTypes(registry);
     RegisterAudioTypes(registry);
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
