@@ -24,6 +24,7 @@
 #include "platform/render/Input.h"
 #include "platform/render/Screen.h"
 #include "ui/Guide.h"
+#include "ui/Intro.h"
 #include "ui/SubPopupMaker.h"
 
 namespace Nabtopia::Game {
@@ -334,11 +335,12 @@ void UiManager::FindElements() {
 
     // Top bar.
     gameCondition = find.Get<GameCondition>(top, "GameCondition");
-    if (intro && !intro->isLive() && top.go) {
-        GameObject* copy = Instantiate(*intro, top.go);
-        copy->transform().SetLocalPosition(Vector3::Zero());
-        copy->transform().SetLocalScale(Vector3::One());
-        intro = copy;
+    if (intro && !intro->gameObject().isLive() && top.go) {
+        intro = Instantiate(*intro, top.go);
+        if (intro) {
+            intro->transform().SetLocalPosition(Vector3::Zero());
+            intro->transform().SetLocalScale(Vector3::One());
+        }
     }
     coinText = find.Get<Text>(top, "CoinRoot/Coin/Text_Coin");
     {

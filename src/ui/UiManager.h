@@ -32,6 +32,7 @@ class Customize;
 class SubPopupMaker;
 class ResultFx;
 class Guide;
+class Intro;
 
 enum class UiState { Base = 0, MainPopup = 1, SubPopup = 2, CollectionPrize = 3, WonPrize = 4, PrizeDetail = 5 };
 
@@ -178,7 +179,7 @@ public:
     std::vector<Platform::SpritePtr> hintSprites;
     std::vector<Platform::SpritePtr> rankIcons;
     // The intro template; at creation its live copy under the top bar.
-    Platform::Ref<Platform::GameObject> intro;
+    Platform::Ref<Intro> intro;
 
     // ---- values fixed at construction ----
     float pageDrop = 0;
