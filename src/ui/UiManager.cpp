@@ -368,6 +368,9 @@ void UiManager::FindElements() {
         SetShown(coinGainText.text, false);
     }
 
+    // The dialog stays hidden until a caller shows one.
+    if (subPopupMaker) subPopupMaker->gameObject().SetActive(false);
+
     // Language marks.
     languageFlags.clear();
     const Base languages = find.At(own, "Canvas_SubPopup/SubPopup/Common/Language");
