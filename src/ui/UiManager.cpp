@@ -600,15 +600,19 @@ Guide* UiManager::GuideOf(GuideKind kind) const {
 
 // ---- helpers ----
 
+// A pop-in gives input back when its tween ends, however it ends: a tween cancelled by
+// something else must not leave the interface locked.
+Routine UiManager::ReleaseInputAfterTween(int tween) {
+    co_await WaitUntil([tween] { return !Tweens::IsRunning(tween); });
+    inputEnabled = true;
+}
+
 void UiManager::PopIn(RectTransform& rect) {
     rect.SetLocalScale({popStartScale.x, popStartScale.y, 1});
     rect.gameObject().SetActive(true);
     auto t = Tweens::Scale(rect, Vector3::One(), 0.28f);
     if (!easeCurves.empty()) t.SetEase(easeCurves[0]);
-    Ref<UiManager> self = this;
-    t.OnComplete([self] {
-        if (self) self->inputEnabled = true;
-    });
+    Routines::Start(ReleaseInputAfterTween(t.id()), Phase::Frame, *this);
 }
 
 void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, RectTransform& child) {
@@ -625,10 +629,7 @@ void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, RectTran
         c.SetEase(easeCurves[0]);
         r.SetEase(easeCurves[0]);
     }
-    Ref<UiManager> self = this;
-    r.OnComplete([self] {
-        if (self) self->inputEnabled = true;
-    });
+    Routines::Start(ReleaseInputAfterTween(r.id()), Phase::Frame, *this);
 }
 
 void UiManager::SetGroupVisible(CanvasGroup& group, bool on) {

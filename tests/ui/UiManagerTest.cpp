@@ -82,6 +82,24 @@ TEST_F(UiManagerTest, HelpersFormatAndMeasure) {
     EXPECT_EQ(UiManager::FormatScore(-5), "000000");
 }
 
+TEST_F(UiManagerTest, PopInGivesInputBackEvenWhenItsTweenIsCancelled) {
+    Initialize();
+    RectTransform& panel = *engine.Find("UiCamera/Canvas/Canvas_SubPopup/SubPopup")->rectTransform();
+    ui->inputEnabled = false;
+    ui->PopIn(panel);
+    EXPECT_FLOAT_EQ(panel.localScale().x, 0.8f);
+    Run(0.3);
+    EXPECT_NEAR(panel.localScale().x, 1.0f, 1e-4f);
+    EXPECT_TRUE(ui->inputEnabled);
+
+    ui->inputEnabled = false;
+    ui->PopIn(panel);
+    Run(0.1);
+    Tweens::Cancel(panel.gameObject());  // as a sequence that stops every tween would
+    Run(0.05);
+    EXPECT_TRUE(ui->inputEnabled);
+}
+
 TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
     Initialize();
     struct Case {
