@@ -65,7 +65,7 @@ protected:
     void EnterPlay() {
         EnterCabinet(*gm, *machine);
         cm->EnterMachine(machine->pitchLimits);
-        if (UiManager* ui = UiManager::Instance()) ui->SetControllerVisible(1);
+        if (UiManager* ui = UiManager::Instance()) ui->SwitchController(1);
         driver.Run(0.5);
     }
 
