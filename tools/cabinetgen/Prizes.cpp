@@ -513,7 +513,7 @@ Archetype WriteArchetype(int machine) {
         AddComponent(c, SphereCol(0.032f, {0, 0.05f, 0}, 0.8f));
         a = {"Prefabs/Prizes/Parts/Collider_Figure", 0.14f, 0.1f, 0.6f, 0.028f};
     } else {
-        AddComponent(c, SphereCol(0.055f, {}, 0.5f));
+        AddComponent(c, SphereCol(0.055f, {}, 0.35f));
         a = {"Prefabs/Prizes/Parts/Collider_Capsule", 0.09f, 0.1f, 1.5f, 0.048f};
     }
     Write(a.path, c);
