@@ -123,13 +123,14 @@ struct BareCabinet {
         std::unique_ptr<btHingeConstraint> c;
         btRigidBody *a = nullptr, *b = nullptr;
         float zero = 0;
+        HingeJoint* source = nullptr;
         bool spring = false, motor = false;
         float stiffness = 0, damper = 0, target = 0, motorSpeed = 0, motorForce = 0;
     };
     std::vector<Hinge> hinges;
     struct Kinematic {
         btRigidBody* body;
-        btTransform start;
+        Rigidbody* source;  // the game's body it stands for
     };
     std::vector<Kinematic> kinematics;
     struct Follower {
@@ -204,7 +205,7 @@ struct BareCabinet {
             if (kinematic) {
                 b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 b->setActivationState(DISABLE_DEACTIVATION);
-                kinematics.push_back({b.get(), b->getWorldTransform()});
+                kinematics.push_back({b.get(), &rb});
             } else {
                 b->setDamping(btScalar(1 - std::exp(-rb.drag)), btScalar(1 - std::exp(-rb.angularDrag)));
                 BulletSetup::SetSleepEnergy(*b, rb.sleepThreshold, inertia / mass);
@@ -233,6 +234,7 @@ struct BareCabinet {
                 h = std::make_unique<btHingeConstraint>(*made[static_cast<size_t>(ai)], V(j->anchor), V(j->axis));
             }
             Hinge hinge;
+            hinge.source = j;
             hinge.a = made[static_cast<size_t>(ai)];
             hinge.b = bi >= 0 ? made[static_cast<size_t>(bi)] : nullptr;
             hinge.zero = float(h->getHingeAngle());
@@ -260,25 +262,47 @@ struct BareCabinet {
         return s;
     }
 
-    // Kinematic bodies go down 0.4 and back up over 4 s, as the rope end does in a grab.
-    static float Drop(int step) { return 0.2f * (1 - std::cos(static_cast<float>(step * kStep) * Mathf::PI / 2)); }
+    // What the game did with its kinematic bodies and finger motors, step by step: the bare
+    // scene replays it, so that its claw goes down, closes, rises and carries as the game's.
+    struct Frame {
+        std::vector<btTransform> poses;
+        std::vector<char> motors;
+    };
+    std::vector<Frame> script;
+    void Record() {
+        Frame f;
+        for (Kinematic& k : kinematics) f.poses.push_back(PoseOf(k.source->transform()));
+        for (Hinge& h : hinges) f.motors.push_back(h.source->useMotor);
+        script.push_back(std::move(f));
+    }
 
     void Step() {
-        ++step;
+        const Frame& f = script[static_cast<size_t>(step++) % script.size()];
         const btScalar h = btScalar(kStep / subSteps);
         std::vector<btTransform> from;
-        for (Kinematic& k : kinematics) from.push_back(k.body->getWorldTransform());
+        bool moved = false;
+        for (size_t i = 0; i < kinematics.size(); ++i) {
+            from.push_back(kinematics[i].body->getWorldTransform());
+            moved = moved || !(from[i].getOrigin() - f.poses[i].getOrigin()).fuzzyZero();
+        }
+        // As the game does: what hangs from a moving kinematic body, and what a running
+        // motor drives, is kept awake (Bullet does not wake a joint's partners itself).
+        for (size_t i = 0; i < hinges.size(); ++i)
+            if (moved || (hinges[i].motor && f.motors[i])) {
+                hinges[i].a->activate(true);
+                if (hinges[i].b) hinges[i].b->activate(true);
+            }
         for (int s = 0; s < subSteps; ++s) {
             const float t = static_cast<float>(s + 1) / static_cast<float>(subSteps);
             for (size_t i = 0; i < kinematics.size(); ++i) {
-                btTransform to = kinematics[i].start;
-                to.setOrigin(to.getOrigin() - btVector3(0, Drop(step), 0));
-                btTransform pose = from[i];
-                pose.setOrigin(from[i].getOrigin().lerp(to.getOrigin(), t));
+                btTransform pose;
+                pose.setOrigin(from[i].getOrigin().lerp(f.poses[i].getOrigin(), t));
+                pose.setRotation(from[i].getRotation().slerp(f.poses[i].getRotation(), t));
                 kinematics[i].body->setWorldTransform(pose);
             }
-            for (Hinge& hinge : hinges) {
-                if (hinge.motor) hinge.c->enableAngularMotor((step / 60) % 2 == 1, hinge.motorSpeed, hinge.motorForce * h);
+            for (size_t i = 0; i < hinges.size(); ++i) {
+                Hinge& hinge = hinges[i];
+                if (hinge.motor) hinge.c->enableAngularMotor(f.motors[i] != 0, hinge.motorSpeed, hinge.motorForce * h);
                 if (!hinge.spring) continue;
                 const btVector3 axis = hinge.a->getWorldTransform().getBasis() * hinge.c->getAFrame().getBasis().getColumn(2);
                 const btVector3 wb = hinge.b ? hinge.b->getAngularVelocity() : btVector3(0, 0, 0);
@@ -288,16 +312,24 @@ struct BareCabinet {
                 hinge.a->applyTorque(axis * torque);
                 if (hinge.b) hinge.b->applyTorque(-axis * torque);
             }
-            for (Follower& f : followers) f.sensor->setWorldTransform(f.body->getWorldTransform() * f.local);
+            for (Follower& fo : followers) fo.sensor->setWorldTransform(fo.body->getWorldTransform() * fo.local);
             parts.world.stepSimulation(h, 0, h);
         }
     }
 };
 
+std::vector<Rigidbody*> Bodies(GameCabinet& game) {
+    std::vector<Rigidbody*> out;
+    for (auto& root : game.engine.roots()) Collect(*root, out);
+    return out;
+}
+
 void BM_CabinetStepGame(benchmark::State& state) {
     GameCabinet game;
+    double awake = 0;
     for (auto _ : state) {
         game.Step();
+        for (Rigidbody* rb : game.engine.roots().empty() ? std::vector<Rigidbody*>{} : Bodies(game)) awake += !rb->isKinematic && !rb->IsSleeping();
         if (!game.machine->IsGrabbing()) {
             state.PauseTiming();
             game.StartGrab();
@@ -305,13 +337,27 @@ void BM_CabinetStepGame(benchmark::State& state) {
         }
     }
     state.counters["grabs"] = game.grabs;
+    state.counters["awake"] = awake / double(state.iterations());
 }
 
 void BM_CabinetStepBareBullet(benchmark::State& state) {
     GameCabinet game;
     BareCabinet bare(game);
-    for (auto _ : state) bare.Step();
+    // The game's own run from the same start, as many steps as are measured.
+    for (int i = 0; i < 1500; ++i) {
+        game.Step();
+        if (!game.machine->IsGrabbing()) game.StartGrab();
+        bare.Record();
+    }
+    double awake = 0, manifolds = 0;
+    for (auto _ : state) {
+        bare.Step();
+        for (auto& b : bare.bodies) awake += b->getInvMass() > 0 && b->isActive();
+        manifolds += bare.parts.world.getDispatcher()->getNumManifolds();
+    }
     state.counters["objects"] = static_cast<double>(bare.bodies.size() + bare.sensors.size());
+    state.counters["awake"] = awake / double(state.iterations());
+    state.counters["manifolds"] = manifolds / double(state.iterations());
 }
 
 // A headless run of 100 grabs: simulated seconds of play per second of CPU time.
