@@ -314,6 +314,7 @@ TEST(PrizePools, ThePaidRefillEmptiesTheCabinetAndFillsItAgain) {
     std::vector<Ref<Transform>> old;
     for (const CurrPrizeInfo& p : m.livePrizes) old.emplace_back(p.prizeT);
     s.SetCameraYaw(40);
+    s.controls->cameraPivot->SetLocalEulerAngles({35, 40, 0});
 
     RoutineHandle refill = Routines::Start(m.RespawnPrizesRoutine(), Phase::Fixed);
     EXPECT_EQ(s.gm->user.coin, coins - 30);
@@ -330,6 +331,8 @@ TEST(PrizePools, ThePaidRefillEmptiesTheCabinetAndFillsItAgain) {
     EXPECT_FLOAT_EQ(m.clawBoxT->localPosition().x, m.xLimits[0]);
     EXPECT_FLOAT_EQ(m.clawMoverT->localPosition().z, m.zLimits[0]);
     EXPECT_NEAR(s.controls->GetPivotYaw(), 0.0f, 1e-3f);
+    EXPECT_LT(Quaternion::Angle(s.controls->cameraPivot->localRotation(), Quaternion::Euler(m.playPitch, 0, 0)), 0.01f)
+        << "the refill puts the camera back at the play pitch";
     EXPECT_FALSE(s.ui->backKeyBlocked);
     EXPECT_EQ(s.ui->controllerVisible, 1);
     EXPECT_EQ(s.ui->transition, 2);
