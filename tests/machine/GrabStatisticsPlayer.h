@@ -88,6 +88,7 @@ struct GrabResult {
     bool carried = false; // the claw still held it when it opened over the basket
     bool lost = false;    // it fell out of the claw during the carry
     double openHeld = 0;  // seconds a prize stayed between the opened fingers
+    std::vector<int> wonKinds;
 };
 
 class Cabinet {
@@ -142,6 +143,8 @@ public:
     const Watch& watch() const { return watch_; }
     const CabinetVolume& volume() const { return volume_; }
     double simulatedSeconds() const { return simulated_; }
+    // The prize kind the last aimed pick went for.
+    int targetKind() const { return targetKind_; }
     int prizesReceived() const { return received_; }
 
     void RunSeconds(double seconds) {
@@ -210,6 +213,8 @@ public:
         // Only the basket trigger (through the mission HUD) takes a prize out of the
         // cabinet while a grab runs.
         const size_t before = machine_->livePrizes.size();
+        std::vector<int> kindsBefore;
+        for (const CurrPrizeInfo& p : machine_->livePrizes) kindsBefore.push_back(p.index);
         machine_->StartGrab();
         const double dt = Time::fixedDeltaTime();
         bool sawHold = false, closed = false, opened = false, holding = false;
@@ -236,6 +241,11 @@ public:
         r.held = sawHold;
         r.lost = machine_->prizeDropped;
         r.won = int(before) - int(machine_->livePrizes.size());
+        for (const CurrPrizeInfo& p : machine_->livePrizes) {
+            auto it = std::find(kindsBefore.begin(), kindsBefore.end(), p.index);
+            if (it != kindsBefore.end()) kindsBefore.erase(it);
+        }
+        r.wonKinds = kindsBefore;
         received_ += r.won;
         return r;
     }
@@ -296,6 +306,7 @@ public:
     bool PickTarget(float& x, float& z) {
         struct Candidate {
             Vector3 p;
+            int kind;
         };
         std::vector<Candidate> c;
         const auto& m = *machine_;
@@ -307,12 +318,14 @@ public:
                 at.z > m.zLimits[1] + reach)
                 continue;
             if (at.x < volume_.holeMaxX + 0.03f && at.z < volume_.holeMaxZ + 0.03f) continue;  // over the basket
-            c.push_back({at});
+            c.push_back({at, p.index});
         }
         if (c.empty()) return false;
         std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.p.y > b.p.y; });
         const size_t pool = std::min<size_t>(c.size(), 3);
-        const Vector3 p = c[std::uniform_int_distribution<size_t>(0, pool - 1)(player_)].p;
+        const Candidate& pick = c[std::uniform_int_distribution<size_t>(0, pool - 1)(player_)];
+        const Vector3 p = pick.p;
+        targetKind_ = pick.kind;
         std::normal_distribution<float> hand(0.0f, 0.008f);
         x = std::clamp(p.x + hand(player_), m.xLimits[0], m.xLimits[1]);
         z = std::clamp(p.z + hand(player_), m.zLimits[0], m.zLimits[1]);
@@ -376,6 +389,7 @@ private:
     int watchId_ = 0;
     double simulated_ = 0;
     int received_ = 0;
+    int targetKind_ = -1;
 };
 
 }  // namespace Nabtopia::Game::GrabStatistics

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "GrabStatisticsPlayer.h"
 
@@ -23,6 +24,7 @@ struct Tally {
     int grabs = 0, wins = 0, stopped = 0, held = 0;
     int carried = 0, fellIn = 0, lost = 0;  // carried to the basket, of those won, lost on the way
     double longestInOpenClaw = 0;
+    std::map<int, std::pair<int, int>> byKind;  // aimed at a kind: grabs, of those won that kind
     double Rate() const { return grabs ? double(wins) / grabs : 0; }
     double FellInRate() const { return carried ? double(fellIn) / carried : 1; }
 };
@@ -34,6 +36,8 @@ void Report(const char* what, int machine, int claw, const Tally& t) {
                 "carried to the basket %d, of those fallen in %d (%.1f %%), lost in the carry %d, longest in the opened claw %.2f s\n",
                 machine, claw, what, t.wins, t.grabs, 100.0 * t.Rate(), t.stopped, t.held, t.carried, t.fellIn,
                 100.0 * t.FellInRate(), t.lost, t.longestInOpenClaw);
+    for (const auto& [kind, k] : t.byKind)
+        std::printf("[grab statistics]   aimed at prize %d: %d of %d won\n", kind, k.second, k.first);
     std::fflush(stdout);
 }
 
@@ -69,8 +73,14 @@ Tally Play(int machine, int claw, bool aimed, int grabs, int seeds, GrabStatisti
                 cab.PickRandom(x, z);
             }
             cab.SteerTo(x, z);
+            const int kind = aimed ? cab.targetKind() : -1;
             GrabResult r = cab.Grab();
             Count(t, r);
+            if (kind >= 0) {
+                auto& k = t.byKind[kind];
+                ++k.first;
+                k.second += std::count(r.wonKinds.begin(), r.wonKinds.end(), kind) > 0 ? 1 : 0;
+            }
             if (Verbose())
                 std::printf("  grab at (%.3f, %.3f): won %d, stopped %d, held %d\n", x, z, r.won, int(r.stopped), int(r.held));
         }
