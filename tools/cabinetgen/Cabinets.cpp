@@ -204,6 +204,18 @@ J Ornaments(int machine, const std::string& body) {
         }
         AddChild(o, Part("Marquee", RoundBox({0.8f, 0.16f, 0.03f}, 0.03f), white, {0, 1.87f, -0.52f}));
         AddChild(o, Part("Marquee_Band", Mesh("box"), red, {0, 1.87f, -0.537f}, {}, {0.66f, 0.06f, 0.004f}));
+        // The logo: a plush bear's head on the band, the cabinet's prizes.
+        const std::string tan = Paint("#c8925a"), dark = Paint("#1b1b1b");
+        AddChild(o, Part("Logo_Head", Mesh("sphere"), tan, {0, 1.875f, -0.545f}, {}, {0.1f, 0.09f, 0.03f}));
+        AddChild(o, Part("Logo_Ear_L", Mesh("sphere"), tan, {-0.04f, 1.92f, -0.543f}, {}, {0.04f, 0.04f, 0.02f}));
+        AddChild(o, Part("Logo_Ear_R", Mesh("sphere"), tan, {0.04f, 1.92f, -0.543f}, {}, {0.04f, 0.04f, 0.02f}));
+        AddChild(o, Part("Logo_Snout", Mesh("sphere"), Paint("#f0dcc0"), {0, 1.862f, -0.559f}, {}, {0.04f, 0.028f, 0.01f}));
+        AddChild(o, Part("Logo_Eye_L", Mesh("sphere"), dark, {-0.02f, 1.89f, -0.5605f}, {}, {0.012f, 0.014f, 0.004f}));
+        AddChild(o, Part("Logo_Eye_R", Mesh("sphere"), dark, {0.02f, 1.89f, -0.5605f}, {}, {0.012f, 0.014f, 0.004f}));
+        AddChild(o, Part("Logo_Nose", Mesh("sphere"), dark, {0, 1.868f, -0.5645f}, {}, {0.012f, 0.008f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Star_" + std::to_string(i), RoundBox({0.03f, 0.03f, 0.006f}, 0.004f), Paint("#ffd23f"),
+                             {i ? 0.2f : -0.2f, 1.87f, -0.541f}, {0, 0, 45}));
         for (int i = 0; i < 9; ++i)
             AddChild(o, Part("Bulb_" + std::to_string(i), Mesh("sphere"), bulb, {-0.36f + 0.09f * float(i), 1.935f, -0.54f}, {}, {0.025f, 0.025f, 0.025f}));
         AddChild(o, Part("Star", RoundBox({0.12f, 0.12f, 0.03f}, 0.02f), Paint("#ffd23f"), {0, 2.1f, 0}, {0, 0, 45}));
@@ -226,6 +238,15 @@ J Ornaments(int machine, const std::string& body) {
         AddChild(o, Part("Pearl", Mesh("sphere"), gold, {0, 2.26f, 0}, {}, {0.06f, 0.06f, 0.06f}));
         AddChild(o, Part("Plaque", RoundBox({0.4f, 0.12f, 0.02f}, 0.01f), red, {0, 1.86f, -0.52f}));
         AddChild(o, Part("Plaque_Frame", RoundBox({0.44f, 0.15f, 0.015f}, 0.01f), gold, {0, 1.86f, -0.512f}));
+        // The logo on the plaque: a golden yin-yang between two clenched fists.
+        AddChild(o, Part("Logo_Ring", Torus(0.04f, 0.006f), gold, {0, 1.86f, -0.532f}, {90, 0, 0}));
+        AddChild(o, Part("Logo_Yin", Mesh("sphere"), Paint("#1b1b1b"), {0, 1.84f, -0.531f}, {}, {0.04f, 0.04f, 0.006f}));
+        AddChild(o, Part("Logo_Yang", Mesh("sphere"), Paint("#fff6dc"), {0, 1.88f, -0.531f}, {}, {0.04f, 0.04f, 0.006f}));
+        AddChild(o, Part("Logo_Yin_Dot", Mesh("sphere"), Paint("#fff6dc"), {0, 1.84f, -0.535f}, {}, {0.012f, 0.012f, 0.004f}));
+        AddChild(o, Part("Logo_Yang_Dot", Mesh("sphere"), Paint("#1b1b1b"), {0, 1.88f, -0.535f}, {}, {0.012f, 0.012f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Fist_" + std::to_string(i), RoundBox({0.05f, 0.045f, 0.02f}, 0.012f), gold,
+                             {i ? 0.13f : -0.13f, 1.86f, -0.535f}));
         for (int i = 0; i < 2; ++i) {
             float x = i ? 0.42f : -0.42f;
             AddChild(o, Part("Lantern_" + std::to_string(i), Mesh("sphere"), PaintAs("Emission", "#e8322a", 0.8f), {x, 1.86f, -0.56f}, {},
@@ -241,6 +262,15 @@ J Ornaments(int machine, const std::string& body) {
         AddChild(o, Part("Roof_Right", Mesh("box"), roof, {0.3f, 2.02f, 0}, {0, 0, -32}, {0.74f, 0.04f, 1.14f}));
         AddChild(o, Part("Gable", Mesh("box"), body, {0, 1.98f, 0}, {0, 0, 45}, {0.34f, 0.34f, 1.04f}));
         AddChild(o, Part("Chimney", Mesh("box"), Paint("#8a5a3a"), {0.3f, 2.2f, 0.2f}, {}, {0.09f, 0.2f, 0.09f}));
+        // The house sign: a capsule toy, red below and clear above, on a white board.
+        AddChild(o, Part("Sign", RoundBox({0.36f, 0.13f, 0.02f}, 0.01f), white, {0, 1.87f, -0.525f}));
+        AddChild(o, Part("Logo_Capsule_Bottom", Mesh("sphere"), Paint("#e8322a"), {0, 1.855f, -0.537f}, {}, {0.09f, 0.06f, 0.02f}));
+        AddChild(o, Part("Logo_Capsule_Top", Mesh("sphere"), PaintAs("Transparent", "#9fe8ff", 0.7f), {0, 1.89f, -0.538f}, {},
+                         {0.09f, 0.06f, 0.02f}));
+        AddChild(o, Part("Logo_Capsule_Seam", Mesh("box"), white, {0, 1.872f, -0.546f}, {}, {0.092f, 0.006f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Heart_" + std::to_string(i), Mesh("sphere"), Paint("#ff6fa8"), {i ? 0.12f : -0.12f, 1.87f, -0.537f}, {},
+                             {0.035f, 0.035f, 0.01f}));
         for (int i = 0; i < 2; ++i) {
             float x = i ? 0.566f : -0.566f;
             AddChild(o, Part("Window_" + std::to_string(i), Mesh("box"), window, {x, 0.5f, 0}, {}, {0.01f, 0.2f, 0.26f}));
