@@ -123,10 +123,13 @@ J FingerLook(const ClawSpec& s, int index) {
         fingerColor = candy[index % 3];
     }
     const std::string fc = Paint(fingerColor), tc = Paint(s.tip);
-    const float r = std::min(f.width, f.thick) * 0.45f;
-    AddChild(look, Part("Upper", RoundBox({f.width, up.length + f.thick, f.thick}, r), fc, up.center, up.rot));
-    AddChild(look, Part("Lower", RoundBox({f.width, low.length + f.thick, f.thick}, r), fc, low.center, low.rot));
-    AddChild(look, Part("Hook", RoundBox({f.width, f.thick, f.hook + f.thick}, r), tc, {0, t.y, t.z - f.hook / 2}));
+    // A ladle's finger is a slim round handle; the others are drawn as wide as they grip.
+    const bool ladle = s.style == Style::Ladle;
+    const float width = ladle ? 0.014f : f.width;
+    const float r = std::min(width, f.thick) * 0.45f;
+    AddChild(look, Part("Upper", RoundBox({width, up.length + f.thick, f.thick}, r), fc, up.center, up.rot));
+    AddChild(look, Part("Lower", RoundBox({width, low.length + f.thick, f.thick}, r), fc, low.center, low.rot));
+    if (!ladle) AddChild(look, Part("Hook", RoundBox({f.width, f.thick, f.hook + f.thick}, r), tc, {0, t.y, t.z - f.hook / 2}));
     AddChild(look, Part("Joint", Mesh("sphere"), tc, k, {}, {f.thick * 1.6f, f.thick * 1.6f, f.thick * 1.6f}));
     switch (s.style) {
     case Style::Cartoon:  // gloved fingertips
@@ -146,8 +149,11 @@ J FingerLook(const ClawSpec& s, int index) {
             AddChild(look, Part("Toe_" + std::to_string(i), Mesh("sphere"), tc, {-0.018f + 0.018f * float(i), t.y, t.z - f.hook - 0.005f}, {},
                                 {0.012f, 0.008f, 0.012f}));
         break;
-    case Style::Ladle:  // a long handle ending in a round bowl
-        AddChild(look, Part("Bowl", Mesh("sphere"), tc, {0, t.y + 0.02f, t.z - 0.004f}, {low.rot.x, 0, 0}, {0.06f, 0.055f, 0.022f}));
+    case Style::Ladle:  // a long handle ending in a deep round bowl that cups inwards
+        AddChild(look, Part("Bowl", Mesh("sphere"), tc, {0, t.y + 0.012f, t.z - f.hook / 2}, {low.rot.x, 0, 0}, {0.062f, 0.062f, 0.03f}));
+        AddChild(look, Part("Bowl_Hollow", Mesh("sphere"), Paint("#7d838c"), {0, t.y + 0.012f, t.z - f.hook / 2 - 0.012f}, {low.rot.x, 0, 0},
+                            {0.048f, 0.048f, 0.01f}));
+        AddChild(look, Part("Rivet", Mesh("sphere"), tc, k, {}, {0.016f, 0.016f, 0.016f}));
         break;
     case Style::Dragon:  // scaled finger with a white talon
         AddChild(look, Part("Talon", Mesh("capsule"), tc, {0, t.y - 0.004f, t.z - f.hook}, {70, 0, 0}, {0.01f, 0.012f, 0.01f}));
