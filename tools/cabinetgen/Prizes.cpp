@@ -245,6 +245,7 @@ std::vector<PrizeSpec> PlushPrizes() {
 
 struct Pose {
     V3 armL{0, 0, -15}, armR{0, 0, 15}, legL{0, 0, -5}, legR{0, 0, 5};
+    float lift = 0;  // the figure raised (or sunk into the splits) on its stand
 };
 
 struct Fighter {
@@ -256,7 +257,7 @@ struct Fighter {
 void FigureBase(J& b, const Fighter& f, const Pose& p) {
     Add(b, Can("Stand", "#3a3d44", {0, -0.056f, 0}, 0.09f, 0.012f));
     Add(b, Can("Stand_Rim", "#e0b431", {0, -0.0505f, 0}, 0.092f, 0.002f));
-    J fig = Obj("Figure", {}, {}, {f.scale, f.scale, f.scale});
+    J fig = Obj("Figure", {0, p.lift, 0}, {}, {f.scale, f.scale, f.scale});
     Add(fig, Ball("Head", f.skin, {0, 0.05f, 0}, {0.062f, 0.064f, 0.06f}));
     if (!f.bald) Add(fig, Ball("Hair", f.hair, {0, 0.064f, 0.006f}, {0.066f, 0.045f, 0.062f}));
     Add(fig, Part("Torso", RoundBox({0.046f, 0.05f, 0.032f}, 0.01f), Paint(f.suit), {0, 0.0f, 0}));
@@ -278,7 +279,7 @@ const V3 kFigureFace{0, 0.05f, -0.031f};
 
 std::vector<PrizeSpec> FigurePrizes() {
     auto F = [](const std::string& key, int rank, const std::string& face, Fighter who, Pose pose, Build extra) {
-        V3 fp{0, kFigureFace.y * who.scale, kFigureFace.z * who.scale};
+        V3 fp{0, kFigureFace.y * who.scale + pose.lift, kFigureFace.z * who.scale};
         return PrizeSpec{key, rank, face, fp, 0.042f * who.scale, [who, pose, extra](J& b) {
                              FigureBase(b, who, pose);
                              extra(b);
@@ -299,12 +300,30 @@ std::vector<PrizeSpec> FigurePrizes() {
             Add(b, Part("Snake", Torus(0.03f, 0.006f), Paint("#3fa63d"), {0, -0.046f, 0}));
             Add(b, Ball("Snake_Head", "#3fa63d", {0.03f, -0.04f, -0.012f}, {0.016f, 0.012f, 0.02f}));
         }),
-        F("Splits", 1, "Fighter", kBruce, {{0, 0, -90}, {0, 0, 90}, {0, 0, -88}, {0, 0, 88}}, [](J&) {}),
-        F("DragonKick", 2, "Fighter", kBruce, {{-60, 0, -20}, {-60, 0, 20}, {0, 0, -5}, {0, 0, 110}}, [](J&) {}),
-        F("BalanceMaster", 2, "Fighter", kBruce, {{0, 0, -100}, {0, 0, 100}, {0, 0, 0}, {-100, 0, 0}}, [](J& b) {  // on a training post
-            Add(b, Can("Post", "#8a5a3a", {0, -0.046f, 0}, 0.02f, 0.008f));
+        // Four stances, each its own fighter, pose and props.
+        F("Splits", 1, "Fighter", kBruce, {{0, 0, -90}, {0, 0, 90}, {0, 0, -90}, {0, 0, 90}, -0.022f}, [](J& b) {
+            // down in the splits on a rolled-out mat, a red headband on
+            Add(b, Block("Mat", "#b3201c", {0, -0.049f, 0}, {0.088f, 0.003f, 0.04f}));
+            Add(b, Part("Headband", Torus(0.031f, 0.004f), Paint("#e8322a"), {0, 0.044f, 0.002f}));
         }),
-        F("CraneStance", 2, "Fighter", kBruce, {{0, 0, -140}, {0, 0, 140}, {0, 0, 0}, {-70, 0, 10}}, [](J&) {}),
+        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{-70, 0, -30}, {-20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
+          [](J& b) {  // a high front kick trailing a golden swoosh, a dragon on the belt
+              Add(b, Part("Swoosh", Torus(0.016f, 0.003f), PaintAs("Emission", "#ffd23f", 0.8f), {0.012f, -0.004f, -0.05f}, {0, 90, 0}));
+              Add(b, Ball("Belt_Dragon", "#e0b431", {0, -0.016f, -0.017f}, {0.022f, 0.01f, 0.004f}));
+          }),
+        F("BalanceMaster", 2, "Fighter", Fighter{"#2a7fd4", "#ffffff"}, {{0, 0, -95}, {0, 0, 95}, {0, 0, 0}, {-95, 0, 0}, 0.03f},
+          [](J& b) {  // on one leg on a tall post, arms spread, a bowl balanced on the head
+              Add(b, Can("Post", "#8a5a3a", {0, -0.03f, 0}, 0.018f, 0.04f));
+              Add(b, Can("Bowl", "#ffffff", {0, 0.118f, 0}, 0.03f, 0.01f));
+          }),
+        F("CraneStance", 2, "Fighter", Fighter{"#f2f2f2", "#1b1b1b"}, {{0, 0, -140}, {0, 0, 140}, {0, 0, 0}, {70, 0, 0}, 0.004f},
+          [](J& b) {  // arms up as wings with white feathers, one knee drawn up, a red crown
+              for (int i = 0; i < 2; ++i) {
+                  const float x = i ? 0.058f : -0.058f;
+                  Add(b, Ball("Feathers_" + std::to_string(i), "#ffffff", {x, 0.058f, 0}, {0.03f, 0.014f, 0.012f}, {0, 0, i ? -30.f : 30.f}));
+              }
+              Add(b, Ball("Crown", "#e8322a", {0, 0.088f, 0.004f}, {0.02f, 0.01f, 0.02f}));
+          }),
         F("KungFuTraining", 3, "Fighter", kBruce, {{-70, 0, 0}, {-70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
             Add(b, Can("Dummy", "#a86b3c", {0, 0.0f, -0.045f}, 0.022f, 0.1f));
             Add(b, Can("Dummy_Arm_L", "#8a5a3a", {-0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, 20}));
