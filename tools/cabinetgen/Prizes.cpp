@@ -171,10 +171,16 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Can("Handle", "#555a60", {0.045f, 0.03f, -0.01f}, 0.005f, 0.1f));
             Add(b, Ball("Umbrella", "#2a7fd4", {0.045f, 0.085f, -0.01f}, {0.1f, 0.035f, 0.1f}));
         }),
-        P("VirtualReality", 3, "Peach", k3D, [](J& b) {  // a headset pushed up on the forehead
-            Add(b, Part("Headset", RoundBox({0.07f, 0.03f, 0.03f}, 0.006f), Paint("#1f1f1f"), {0, 0.075f, -0.03f}, {-20, 0, 0}));
-            Add(b, Block("Band", "#1f1f1f", {0, 0.07f, 0.005f}, {0.096f, 0.01f, 0.08f}));
-            Add(b, Part("Controller", RoundBox({0.014f, 0.03f, 0.014f}, 0.005f), Paint("#e8e8e8"), {0.045f, -0.035f, -0.025f}));
+        P("VirtualReality", 3, "Peach", k3D, [](J& b) {  // a headset over the eyes, a controller raised in each hand
+            Add(b, Part("Headset", RoundBox({0.07f, 0.028f, 0.03f}, 0.008f), Paint("#1f1f1f"), {0, 0.048f, -0.045f}));
+            Add(b, Block("Visor", "#3a7bd5", {0, 0.048f, -0.0605f}, {0.058f, 0.016f, 0.002f}));
+            Add(b, Block("Band", "#1f1f1f", {0, 0.05f, 0.005f}, {0.094f, 0.01f, 0.08f}));
+            for (int i = 0; i < 2; ++i) {
+                const float x = i ? 0.05f : -0.05f;
+                Add(b, Part("Controller_" + std::to_string(i), RoundBox({0.014f, 0.03f, 0.014f}, 0.005f), Paint("#e8e8e8"), {x, 0.01f, -0.03f},
+                            {-30, 0, 0}));
+                Add(b, Part("Controller_Ring_" + std::to_string(i), Torus(0.012f, 0.003f), Paint("#e8e8e8"), {x, 0.03f, -0.038f}, {60, 0, 0}));
+            }
         }),
         P("SummerVacation", 3, "Peach", kCharlie, [](J& b) {  // sunglasses and a swim ring
             Add(b, Part("SwimRing", Torus(0.042f, 0.012f), Paint("#ff7f2a"), {0, -0.035f, 0}));
@@ -476,13 +482,17 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Block("Wrap_L", "#ffd23f", {-0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, 20}));
             Add(t, Block("Wrap_R", "#ffd23f", {0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, -20}));
         }),
-        C("FidgetSpinner", 5, "#1f2026", [](J& t) {
+        C("FidgetSpinner", 5, "#1f2026", [](J& t) {  // three weighted lobes round a bearing, tipped up to be seen
+            J spinner = Obj("Spinner", {0, 0.028f, 0}, {-60, 0, 0});
             for (int i = 0; i < 3; ++i) {
                 float a = 2.094f * float(i);
-                Add(t, Can("Lobe_" + std::to_string(i), "#2a7fd4", {0.016f * std::sin(a), 0.025f, 0.016f * std::cos(a)}, 0.02f, 0.008f));
-                Add(t, Can("Bearing_" + std::to_string(i), "#c9ced6", {0.016f * std::sin(a), 0.0255f, 0.016f * std::cos(a)}, 0.01f, 0.009f));
+                Add(spinner, Can("Arm_" + std::to_string(i), "#2a7fd4", {0.012f * std::sin(a), 0, 0.012f * std::cos(a)}, 0.014f, 0.007f));
+                Add(spinner, Can("Lobe_" + std::to_string(i), "#2a7fd4", {0.024f * std::sin(a), 0, 0.024f * std::cos(a)}, 0.024f, 0.008f));
+                Add(spinner, Can("Bearing_" + std::to_string(i), "#c9ced6", {0.024f * std::sin(a), 0.0005f, 0.024f * std::cos(a)}, 0.012f, 0.009f));
             }
-            Add(t, Can("Hub", "#c9ced6", {0, 0.0255f, 0}, 0.014f, 0.01f));
+            Add(spinner, Can("Hub", "#c9ced6", {0, 0.0005f, 0}, 0.016f, 0.01f));
+            Add(spinner, Can("Cap", "#ffd23f", {0, 0.005f, 0}, 0.01f, 0.002f));
+            AddChild(t, spinner);
         }),
         C("CupNoodle", 5, "#ffffff", [](J& t) {
             Add(t, Can("Cup", "#fbfbf7", {0, 0.024f, 0}, 0.04f, 0.042f));
@@ -490,12 +500,15 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Can("Lid", "#ffd23f", {0, 0.046f, 0}, 0.044f, 0.003f));
             Add(t, Block("Fork", "#c9ced6", {0.008f, 0.055f, 0}, {0.003f, 0.02f, 0.003f}, {0, 0, -15}));
         }),
-        C("Fingerboard", 6, "#3cb44b", [](J& t) {
-            Add(t, Part("Deck", RoundBox({0.07f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0, 0.022f, 0}, {0, 0, 8}));
-            Add(t, Block("Graphic", "#ffd23f", {0, 0.0243f, 0}, {0.04f, 0.001f, 0.012f}, {0, 0, 8}));
+        C("Fingerboard", 6, "#3cb44b", [](J& t) {  // a finger-sized skateboard with kicked-up tails, trucks and wheels
+            Add(t, Part("Deck", RoundBox({0.06f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0, 0.022f, 0}));
+            Add(t, Part("Tail_L", RoundBox({0.014f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {-0.035f, 0.025f, 0}, {0, 0, -25}));
+            Add(t, Part("Tail_R", RoundBox({0.014f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0.035f, 0.025f, 0}, {0, 0, 25}));
+            Add(t, Block("Graphic", "#ffd23f", {0, 0.0243f, 0}, {0.04f, 0.001f, 0.012f}));
+            for (int i = 0; i < 2; ++i) Add(t, Block("Truck_" + std::to_string(i), "#c9ced6", {i ? 0.02f : -0.02f, 0.018f, 0}, {0.006f, 0.004f, 0.018f}));
             for (int i = 0; i < 4; ++i)
-                Add(t, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.022f : -0.022f, 0.015f + (i % 2 ? 0.003f : -0.003f), i / 2 ? 0.008f : -0.008f}, 0.007f,
-                           0.004f, {90, 0, 0}));
+                Add(t, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.02f : -0.02f, 0.014f, i / 2 ? 0.01f : -0.01f}, 0.008f, 0.005f,
+                           {90, 0, 0}));
         }),
         C("HotDog", 6, "#ffd84a", [](J& t) {
             Add(t, Part("Bun", Mesh("capsule"), Paint("#e0a455"), {0, 0.02f, 0}, {0, 0, 90}, {0.026f, 0.03f, 0.03f}));
