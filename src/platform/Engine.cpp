@@ -61,6 +61,8 @@ void Guarded(Component& c, const char* hook, Call&& call) {
 }
 }  // namespace
 
+void RunHookGuarded(Component& c, const char* hook, const std::function<void()>& call) { Guarded(c, hook, call); }
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), resources_(std::make_unique<Resources>(options_.assetsDir)) {
     previous_ = g_current;

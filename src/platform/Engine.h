@@ -208,6 +208,11 @@ T* Instantiate(const T& original, GameObject* parent = nullptr) {
     return nullptr;
 }
 
+// Runs one hook of `c` for a part of the engine outside the frame loop's own lists
+// (contact events): a failure is logged with the object's path and the hook, at most once
+// a second, and the caller goes on.
+void RunHookGuarded(Component& c, const char* hook, const std::function<void()>& call);
+
 // Game-facing destroy, as the engine's game code writes it.
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component);

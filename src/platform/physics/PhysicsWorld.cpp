@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -998,9 +999,9 @@ void PhysicsWorld::Step(float dt) {
         for (auto& r : receivers) {
             Component* c = r.get();
             if (!c || !c->isActiveAndEnabled() || !d.self || !d.other) continue;
-            if (d.kind == 0) c->OnTriggerEnter(*other);
-            else if (d.kind == 1) c->OnTriggerExit(*other);
-            else c->OnCollisionEnter(d.collision);
+            if (d.kind == 0) RunHookGuarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
+            else if (d.kind == 1) RunHookGuarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
+            else RunHookGuarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(d.collision); });
         }
     }
 }

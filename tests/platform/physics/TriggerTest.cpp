@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/Log.h"
 #include "platform/physics/PhysicsTestUtil.h"
 
 namespace Nabtopia::Platform {
@@ -144,6 +147,30 @@ TEST(Trigger, ReceiverThatDeactivatesThePrizeStopsItsRemainingEvents) {
     EXPECT_EQ(taker->count, 1);
     EXPECT_FALSE(prize->gameObject().activeSelf());
     EXPECT_EQ(engine.Module<PhysicsWorld>().stats().bodies, 0);
+}
+
+// A receiver whose handler fails: the failure is logged and the next receiver still hears it.
+class FailingReceiver : public Component {
+    NAB_COMPONENT(FailingReceiver)
+public:
+    void OnTriggerEnter(Collider&) override { throw std::runtime_error("stale target"); }
+};
+
+TEST(Trigger, AFailingReceiverIsLoggedAndTheNextStillHearsTheEvent) {
+    Log::SetQuiet(true);
+    Log::SetCapture(true);
+    Engine engine;
+    GameObject* sensor = MakeTrigger("Sensor", {0, 1, 0}, {1, 0.5f, 1});
+    sensor->AddComponent<FailingReceiver>();
+    auto* log = sensor->AddComponent<EventLog>();
+    MakeSphereBody("Ball", {0, 3, 0}, 0.1f);
+    engine.RunFor(1.5, 1.0 / 50);
+    EXPECT_EQ(log->events, (Events{"enter Ball", "exit Ball"}));
+    std::string captured = Log::Captured();
+    EXPECT_NE(captured.find("FailingReceiver on \"Sensor\" failed in OnTriggerEnter: stale target"), std::string::npos)
+        << captured;
+    Log::SetCapture(false);
+    Log::SetQuiet(false);
 }
 
 }  // namespace
