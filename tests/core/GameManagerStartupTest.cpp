@@ -1,0 +1,70 @@
+// The start-up's layout rules (camera distance by screen shape, sky by hour) and pausing.
+
+#include <gtest/gtest.h>
+
+#include "core/FreeRewardTimer.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+
+namespace Nabtopia::Game {
+namespace {
+
+using namespace Platform;
+
+TEST(GameManagerStartup, CameraDistanceFollowsTheScreenShape) {
+    struct Case {
+        float width, height;
+        int machine;
+        float expected;
+    };
+    const float configured = -3.1f;
+    for (Case c : {Case{1080, 2280, 0, -2.57f}, Case{1080, 2280, 1, -1.96f}, Case{1080, 2280, 2, -2.0f},
+                   Case{1080, 2280, 3, configured}, Case{1080, 1920, 0, configured}, Case{1000, 1850, 1, configured}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " machine " << c.machine);
+        EXPECT_FLOAT_EQ(GameManager::CameraDistanceForAspect(c.machine, c.height / c.width, configured), c.expected);
+    }
+}
+
+TEST(GameManagerStartup, NightSkyFrom19To7) {
+    struct Case {
+        int hour;
+        const char* suffix;
+    };
+    for (Case c : {Case{18, "_01"}, Case{19, "_02"}, Case{6, "_02"}, Case{7, "_01"}, Case{0, "_02"}, Case{12, "_01"}})
+        EXPECT_STREQ(GameManager::SkySuffixForHour(c.hour), c.suffix) << c.hour;
+}
+
+TEST(GameManagerStartup, PauseIsIgnoredWhileStartingAndResumeNeedsAPause) {
+    Engine engine;
+    GameObject* go = GameObject::Create("GameManager");
+    FreeRewardTimer* timer = go->AddComponent<FreeRewardTimer>();
+    GameManager* gm = go->AddComponent<GameManager>();
+    gm->freeRewardTimer = timer;
+    gm->gameStatus.rewardCoolDownSecond = 3600;
+    gm->user.freeRewardLastTime = SharedText(FormatDateTimeText(LocalNow()));
+    timer->StartTimer();
+    ASSERT_TRUE(timer->IsCounting());
+
+    // During the start-up the timer goes on.
+    gm->starting = true;
+    gm->OnApplicationPause(true);
+    EXPECT_FALSE(gm->paused);
+    EXPECT_TRUE(timer->IsCounting());
+
+    gm->starting = false;
+    gm->OnApplicationPause(true);
+    EXPECT_TRUE(gm->paused);
+    EXPECT_FALSE(timer->IsCounting());
+    gm->OnApplicationPause(false);
+    EXPECT_FALSE(gm->paused);
+    EXPECT_TRUE(timer->IsCounting());
+
+    // A resume without a pause before it starts nothing.
+    timer->StopTimer();
+    gm->OnApplicationPause(false);
+    EXPECT_FALSE(timer->IsCounting());
+    engine.DestroyAll();
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game
