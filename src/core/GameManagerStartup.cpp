@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/render/Screen.h"
 #include "ui/Intro.h"
+#include "ui/RewardedVideoCard.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -73,6 +74,8 @@ void GameManager::ShowSaveProblem() {
 
 void GameManager::Start() {
     if (!runStartup) return;
+    // The desktop's videos are the game's own card.
+    RewardedVideoCard::Register();
     Routines::Start(StartupRoutine(), Phase::Frame, *this, "startup");
 }
 
