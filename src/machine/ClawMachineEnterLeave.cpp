@@ -63,10 +63,15 @@ Routine ClawMachine::EnterMachineRoutine() {
     const bool missionsSet = gm && id >= 0 && id < static_cast<int>(gm->user.myMachineData.size()) &&
                              gm->user.myMachineData[static_cast<size_t>(id)].initMission;
     if (!missionsSet) {
-        // No missions yet: the mission maker takes over with the controls still held.
+        // No missions yet: the mission maker takes over with the machine's controls still
+        // held; its screen takes the interface's input.
         co_await WaitForSeconds(0.2f);
         if (gm) gm->gameScreen = 1;
-        if (ui && ui->missionMaker) ui->missionMaker->gameObject().SetActive(true);
+        if (ui && ui->missionMaker) {
+            ui->missionMaker->gameObject().SetActive(true);
+            ui->backKeyBlocked = false;
+            ui->inputEnabled = true;
+        }
         co_return;
     }
     if (playPitch > 0 && cm) {
