@@ -1,5 +1,10 @@
 // The start-up routine, pausing and the quit request.
 
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "controls/ControlManager.h"
@@ -33,6 +38,28 @@ void SetInterfaceInput(bool on) {
 Intro* FindIntro() {
     UiManager* ui = UiManager::Instance();
     return ui && ui->intro ? ui->intro->GetComponent<Intro>() : nullptr;
+}
+
+// Seconds since this process began (Linux: its start in clock ticks since boot), for the
+// log's start-up figure; negative when it cannot be told.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    // Fields from the state (3rd) on; the start time is the 22nd.
+    for (int i = 3; i < 22 && rest >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(rest >> startTicks)) return -1;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (ticks <= 0) return -1;
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(startTicks) / ticks;
 }
 
 }  // namespace
@@ -191,6 +218,7 @@ Routine GameManager::StartupRoutine() {
     } else {
         SubPopupMaker* popup = SubPopupMaker::Instance();
         if (popup) popup->Show(8);
+        Log::Info("the welcome reward takes input ", SecondsSinceProcessStart(), " s after the process started");
         if (UiManager* ui = UiManager::Instance()) ui->SetCoinHighlight(1);
         while (popup && SubPopupMaker::Instance() == popup && popup->IsOpen()) co_await WaitForSeconds(0.1f);
         // A failed write is in the log; the start-up goes on to the lobby regardless.
@@ -203,6 +231,7 @@ Routine GameManager::StartupRoutine() {
     co_await NextStep();
     SetInterfaceInput(true);
     starting = false;
+    Log::Info("the lobby takes input ", SecondsSinceProcessStart(), " s after the process started");
     // From here a close of the window saves first; before, nothing the player did could
     // be lost and a save would record a start-up half done.
     if (Engine* engine = Engine::Current()) {
