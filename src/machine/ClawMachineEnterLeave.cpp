@@ -148,11 +148,8 @@ Routine ClawMachine::LeaveMachineRoutine() {
         ui->FadeOutCombo();
         co_await WaitForSeconds(0.2f);
     }
-    // A combo that never showed ends here too.
-    if (gm) {
-        if (gm->user.maxCombo < gm->combo) gm->user.maxCombo = gm->combo;
-        gm->combo = 0;
-    }
+    // Leaving ends the combo, shown or not.
+    if (gm) gm->combo = 0;
 
     if (!livePrizes.empty()) MakePrizeDummies();
     if (ui && ui->gameCondition) {
