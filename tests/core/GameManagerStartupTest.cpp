@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
 #include "core/FreeRewardTimer.h"
 #include "core/GameManager.h"
+#include "core/UserCodec.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "support/PlayDriver.h"
+#include "ui/SubPopupMaker.h"
 
 namespace Nabtopia::Game {
 namespace {
@@ -64,6 +72,49 @@ TEST(GameManagerStartup, PauseIsIgnoredWhileStartingAndResumeNeedsAPause) {
     gm->OnApplicationPause(false);
     EXPECT_FALSE(timer->IsCounting());
     engine.DestroyAll();
+}
+
+// A save that decodes but holds values out of range: the start-up repairs them before
+// anything indexes with them and reaches the lobby.
+TEST(GameManagerStartup, ALoadedSaveOutOfRangeIsRepairedBeforeUse) {
+    Log::SetQuiet(true);
+    User user;
+    user.secondPlay = true;
+    user.checkPrize = true;
+    user.coin = INT_MAX;
+    user.currMachineId = 9;
+    user.language = 17;
+    user.myMachineData.resize(3);
+    for (SaveMachineData& d : user.myMachineData) {
+        d.currentClaw = 40;
+        d.currentClawBox = -3;
+        d.currentColor = 99;
+    }
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "nabtopia-out-of-range.dat";
+    {
+        const std::vector<uint8_t> bytes = EncodeUser(user);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Testing::PlayDriver driver;
+    Testing::PlayStartOptions options;
+    options.saveFile = file.string();
+    ASSERT_TRUE(driver.Start(options));
+    GameManager* gm = GameManager::Instance();
+    ASSERT_TRUE(driver.RunUntil([&] { return !gm->starting; }, 60.0));
+    EXPECT_EQ(gm->user.coin, 99999);
+    EXPECT_GE(gm->user.currMachineId, 0);
+    EXPECT_LT(gm->user.currMachineId, static_cast<int>(gm->machines.size()));
+    EXPECT_EQ(gm->user.language, 1);
+    EXPECT_EQ(gm->currentMachine.get(), gm->machines[static_cast<size_t>(gm->user.currMachineId)].clawMachine.get());
+    // A later play: no welcome.
+    SubPopupMaker* popup = SubPopupMaker::Instance();
+    EXPECT_FALSE(popup && popup->IsOpen());
+    // Adding to the repaired balance cannot overflow.
+    gm->AddCoin(INT_MAX);
+    EXPECT_EQ(gm->user.coin, 99999);
+    EXPECT_TRUE(driver.Idle()) << driver.Idle().reason;
+    std::filesystem::remove(file);
+    Log::SetQuiet(false);
 }
 
 }  // namespace
