@@ -81,7 +81,9 @@ void GameManager::AddPopupCoins() {
 void GameManager::ReceiveGiftBox() {
     giftBoxBusy = true;
     if (ClawMachine* m = currentMachine.get()) m->HideGiftBox(true);
+    // The interface's panel, also while it has not been shown yet.
     MissionHud* hud = MissionHud::Instance();
+    if (UiManager* ui = UiManager::Instance(); !hud && ui) hud = ui->missionHud.get();
     if (!hud || !hud->IsProcessing()) Routines::Start(GiftBoxRoutine(), Phase::Fixed, *this, "gift box");
 }
 

@@ -31,6 +31,15 @@ void SetMachineSprite(Image* image, const ClawMachineInfo& info, size_t n, bool 
 }
 }  // namespace
 
+namespace {
+// The mission panel, also while it has not been shown yet.
+MissionHud* Hud() {
+    if (MissionHud* hud = MissionHud::Instance()) return hud;
+    UiManager* ui = UiManager::Instance();
+    return ui ? ui->missionHud.get() : nullptr;
+}
+}  // namespace
+
 bool GameManager::MachineBusy() const {
     if (machineRoutine.IsRunning()) return true;
     UiManager* ui = UiManager::Instance();
@@ -112,7 +121,7 @@ void GameManager::EnterMachinePlay(int mode) {
 
 void GameManager::LeaveMachinePlay() {
     ClawMachine* m = currentMachine.get();
-    MissionHud* hud = MissionHud::Instance();
+    MissionHud* hud = Hud();
     // Leaving while a result is counted or the completion screen is due would lose it.
     const bool resultPending = (hud && hud->IsProcessing()) || missionsCompleted || (m && m->IsGrabbing());
     if (MachineBusy() || playState != 1 || !m || resultPending || gameScreen != 2) {
@@ -125,7 +134,7 @@ void GameManager::LeaveMachinePlay() {
 void GameManager::RespawnCurrentMachine() {
     const int id = user.currMachineId;
     ClawMachine* m = id >= 0 && id < static_cast<int>(machines.size()) ? machines[static_cast<size_t>(id)].clawMachine.get() : nullptr;
-    MissionHud* hud = MissionHud::Instance();
+    MissionHud* hud = Hud();
     ControlManager* cm = ControlManager::Instance();
     // Emptying the cabinet under a running grab or result would lose its prize; the
     // price is checked again as the balance may have changed since the question.

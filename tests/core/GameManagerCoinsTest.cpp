@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/GameManager.h"
+#include "missions/MissionHud.h"
 #include "platform/services/Services.h"
 #include "ui/RewardedVideoCard.h"
 #include "ui/ShellScene.h"
@@ -85,6 +86,35 @@ TEST_F(GameManagerCoinsTest, PopupCoinsArePaidThenThePopupCloses) {
     EXPECT_TRUE(popup->IsOpen());
     Run(0.9);
     EXPECT_FALSE(popup->IsOpen());
+}
+
+TEST_F(GameManagerCoinsTest, GiftBoxWaitsForAResultBeingCounted) {
+    SubPopupMaker* popup = SubPopupMaker::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(ui->missionHud, nullptr);
+    struct Case {
+        bool counting;
+    };
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.counting ? "while a prize is counted" : "with nothing counted");
+        if (popup->IsOpen()) popup->Close();
+        ui->missionHud->processing = c.counting;
+        gm->ReceiveGiftBox();
+        EXPECT_TRUE(gm->giftBoxBusy);
+        Run(0.6);
+        // While a result is counted the result sequence opens it later.
+        EXPECT_EQ(popup->IsOpen() && popup->kind == 33, !c.counting);
+        EXPECT_TRUE(gm->giftBoxBusy);
+        if (c.counting) {
+            ui->missionHud->processing = false;
+            Routines::Start(gm->GiftBoxRoutine(), Phase::Fixed, *gm);
+            Run(0.6);
+            EXPECT_TRUE(popup->IsOpen() && popup->kind == 33);
+        }
+        popup->Close();
+        Run(0.1);
+        EXPECT_FALSE(gm->giftBoxBusy);
+    }
 }
 
 TEST_F(GameManagerCoinsTest, VideoResultsAndRefusals) {
