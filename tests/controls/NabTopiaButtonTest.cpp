@@ -46,6 +46,7 @@ protected:
     }
     void Reset() {
         ui->subPopupMaker->Close();
+        Run(1.0);  // the dialog slides away
         ui->inputEnabled = true;
         ui->uiState = UiState::Base;
         Played();
@@ -145,7 +146,9 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
         if (c.popup >= 0) {
             EXPECT_EQ(ui->subPopupMaker->kind, c.popup);
         }
-        // Every click ends with input given back, at once or by what it opened.
+        // Every click ends with input given back, at once or by what it opened (a dialog
+        // once it is in, the gift once it has opened).
+        Run(3.5);
         EXPECT_TRUE(ui->inputEnabled);
         engine.DestroyImmediate(&b->gameObject());
     }
@@ -181,6 +184,7 @@ TEST_F(NabTopiaButtonTest, RefillAsksByPlayStateAndCoins) {
         if (c.popup >= 0) {
             EXPECT_EQ(ui->subPopupMaker->kind, c.popup);
         }
+        Run(0.5);
         EXPECT_TRUE(ui->inputEnabled);
     }
 }
