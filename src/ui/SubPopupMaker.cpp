@@ -854,7 +854,9 @@ Routine SubPopupMaker::AddCoinRoutine(int coins) {
     co_await WaitForSeconds(0.2f);
     if (GameManager* gm = Manager()) gm->AddCoin(coins);
     co_await WaitForSeconds(0.8f);
+    // The confirm held the dialog against other closes until now.
     routine_ = {};
+    closing_ = false;
     Close();
 }
 
