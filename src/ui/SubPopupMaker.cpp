@@ -893,8 +893,10 @@ void SubPopupMaker::HideWithoutInput() {
 
 // The respawn has been paid and started: the dialog goes and gives the interface back.
 void SubPopupMaker::HideAfterRespawn() {
-    if (common && IsOpen()) HidePanel(*common, true, true);
+    if (!IsOpen()) return;
+    if (common) HidePanel(*common, true, true);
     SetCoinState(3, false);
+    Restore();
 }
 
 }  // namespace Nabtopia::Game

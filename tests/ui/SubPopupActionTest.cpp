@@ -75,6 +75,7 @@ TEST_F(SubPopupActionTest, TheFreeGiftRestartsItsCooldownAndTheGiftBoxDoesNot) {
 }
 
 TEST_F(SubPopupActionTest, ExchangingFourCopiesOfARankThreePrizePaysTwelve) {
+    gm->user.myMachineData[0].collectionCount.resize(18);
     gm->user.myMachineData[0].collectionCount[5] = 4;
     ui->showPrize->Show(5, false, 0);
     popup->amount = 4;
