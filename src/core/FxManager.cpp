@@ -1,9 +1,8 @@
 #include "core/FxManager.h"
 
-#include <string>
-
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -85,7 +84,8 @@ void FxManager::Show(GameObject& copy) {
 void FxManager::SpawnGameFx(const Vector3& position, int kind) {
     ++gameFxCount;
     Transform* t = kind >= 0 && kind < static_cast<int>(gameFx.size()) ? FirstFree(gameFx[static_cast<size_t>(kind)].pool) : nullptr;
-    if (!t) {
+    // Under a hidden parent it would only play once that shows again, out of place.
+    if (!t || !t->gameObject().parent()->activeInHierarchy()) {
         ++droppedCount;
         return;
     }
@@ -101,7 +101,7 @@ void FxManager::SpawnUiText(int kind, int value, const Vector3& worldPosition) {
         ++droppedCount;
         return;
     }
-    if (Text* label = fx->FindText()) label->SetText("+" + std::to_string(value));
+    if (Text* label = fx->FindText()) label->SetText(UiManager::FormatPlusNumber(value));
     fx->worldPosition = worldPosition;
     fx->armed = true;
     fx->spawnSerial = nextSerial_++;

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/anim/Tween.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -45,6 +46,7 @@ Routine Intro::PlayIntroRoutine() {
     Fade(background, 1.0f, 0.0f, backgroundFadeSeconds, Ease::InQuad);
     co_await WaitForSeconds(0.3f);
     CancelOwnTweens();
+    if (UiManager* ui = UiManager::Instance(); ui && ui->intro.get() == this) ui->intro = nullptr;
     Destroy(&gameObject());
 }
 

@@ -263,6 +263,7 @@ public:
 
 private:
     void FindElements();
+    Platform::Routine ReleaseInputAfterTween(int tween);
     void ReadBackKey();
     void ShowGuide(Platform::Ref<Platform::GameObject>& field, const char* templatePath, bool show);
     void FadeControllerTo(float alpha, std::function<void()> done);

@@ -8,6 +8,7 @@
 
 #include "platform/anim/ParticleBurst.h"
 #include "ui/DespawnFx.h"
+#include "ui/ShellScene.h"
 #include "ui/UiFxScene.h"
 
 namespace Nabtopia::Game {
@@ -101,6 +102,12 @@ TEST(FxManager, InterfaceBurstsLandOnTheElementTheyAreSpawnedAt) {
     EXPECT_EQ(burst.GetSiblingIndex(), fx->uiFxPool->childCount() - 1);
     s.Run(0.1);
     EXPECT_LT(Vector3::Distance(burst.position(), at), 1e-3f) << "the layout keeps it there";
+
+    // With the top canvas hidden there is nothing to show it on: dropped, not queued.
+    s.top->SetActive(false);
+    fx->SpawnGameFx(at, FxManager::MissionCount);
+    EXPECT_FALSE(fx->gameFx[FxManager::MissionCount].pool[1]->gameObject().activeSelf());
+    EXPECT_EQ(fx->droppedCount, 1);
 }
 
 TEST(FxManager, AnUnknownKindShowsNothing) {
@@ -258,6 +265,33 @@ TEST(FxManager, TearingTheSceneDownCountsNothing) {
         s.Run(0.1);
     }
     EXPECT_TRUE(got.slots.empty());
+}
+
+using FxInTheGameScene = Testing::ShellScene;
+
+TEST_F(FxInTheGameScene, EveryKindTheGameSpawnsHasCopiesOnTheTopCanvas) {
+    FxManager* fx = FxManager::Instance();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_GE(fx->gameFx.size(), 3u);
+    ASSERT_GE(fx->uiFx.size(), 2u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_GT(fx->gameFx[k].pool.size(), 0u) << k;
+    EXPECT_EQ(fx->uiFx[0].pool[0]->kind, UiFxKind::Text);
+    EXPECT_EQ(fx->uiFx[1].pool[0]->kind, UiFxKind::Flyer);
+    EXPECT_EQ(fx->uiFxPool.get(), engine.Find("UiCamera/Canvas/Canvas_Top/UiFxPool"));
+    EXPECT_TRUE(fx->uiFxPool->activeInHierarchy());
+
+    // A flyer from a prize in the basket to the mission panel counts; so does the text.
+    Initialize();
+    RectTransform* slot = engine.Find("UiCamera/Canvas/Canvas_Hud/MissionHudRoot")->rectTransform();
+    ASSERT_NE(slot, nullptr);
+    int counted = 0;
+    fx->SpawnUiFx({0.3f, 0.9f, 0.0f}, slot, 1, [&](int s) { counted += s; });
+    fx->SpawnUiText(0, 2, {0.3f, 0.9f, 0.0f});
+    Run(0.5);
+    EXPECT_EQ(counted, 1);
+    Run(1.0);
+    EXPECT_EQ(UiFxScene::ActiveCount(fx->uiFx[0].pool) + UiFxScene::ActiveCount(fx->uiFx[1].pool), 0);
+    EXPECT_EQ(Log::Captured().find("error:"), std::string::npos) << Log::Captured();
 }
 
 }  // namespace

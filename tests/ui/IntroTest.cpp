@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "ui/Intro.h"
+#include "ui/ShellScene.h"
 #include "ui/UiFxScene.h"
 
 namespace Nabtopia::Game {
@@ -154,6 +155,31 @@ TEST(Intro, TouchesDuringTheIntroReachNothingBelowIt) {
     RaycastResult hit = events.RaycastTop(centre);
     ASSERT_TRUE(hit.isValid());
     EXPECT_EQ(hit.gameObject->name(), "Background");
+}
+
+using IntroInTheGameScene = Testing::ShellScene;
+
+TEST_F(IntroInTheGameScene, AfterTheIntroTheShellHoldsNoIntroAndOtherTweensRanOn) {
+    GameObject* top = engine.Find("UiCamera/Canvas/Canvas_Top");
+    ASSERT_NE(top, nullptr);
+    // The shell's live copy, as its creation leaves it.
+    ASSERT_TRUE(ui->intro);
+    Intro& intro = *ui->intro;
+    EXPECT_EQ(intro.gameObject().parent(), top);
+    Routines::Start(intro.PlayTitleRoutine(), Phase::Frame, intro);
+    Run(3.0);
+    RoutineHandle h = Routines::Start(intro.PlayIntroRoutine(), Phase::Fixed, intro);
+    // A panel pops in just before the intro ends; its input comes back when it is done.
+    Run(1.7);
+    ui->inputEnabled = false;
+    RectTransform* panel = GameObject::Create("Panel", engine.Find("UiCamera/Canvas/Canvas_SubPopup"), true)->rectTransform();
+    ui->PopIn(*panel);
+    Run(0.3);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(ui->intro);
+    EXPECT_EQ(top->FindChild("Intro"), nullptr);
+    EXPECT_TRUE(ui->inputEnabled) << "the intro cut the pop-in short";
+    EXPECT_EQ(panel->localScale(), Vector3::One());
 }
 
 }  // namespace
