@@ -1,6 +1,8 @@
 // Cost of mixing: one second of 48 kHz stereo output with a machine's music and eight
 // overlapping effects, mixed in device-sized blocks. "x_realtime" is how many seconds of
 // audio one second of one core mixes; the time per iteration is the fraction of real time.
+// The music streams, so decoding its Vorbis data is part of the cost; the effects were
+// decoded on their first play.
 
 #include <benchmark/benchmark.h>
 

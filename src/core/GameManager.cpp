@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Screen.h"
 #include "ui/SubPopupMaker.h"
 
 namespace Nabtopia::Game {
@@ -59,6 +60,9 @@ void GameManager::Describe(Fields<GameManager>& f) {
 void GameManager::Awake() {
     instance_ = this;
     mainCamera = Camera::main();
+    // The phone's screen at 720 pixels across, keeping its shape; on the desktop the
+    // window is that screen.
+    Screen::SetResolution(720, static_cast<int>(Screen::aspect() * 720.0f), true);
     Time::SetTargetFrameRate(frameRate);
     if (physicsRate > 0) Time::SetFixedDeltaTime(1.0f / static_cast<float>(physicsRate));
 }

@@ -21,7 +21,12 @@ public:
     static QuitRequest& Of(Engine& engine) { return engine.Module<QuitRequest>(); }
 
     // The game's answer to a request. It may be called again when the player asks again
-    // before the run has ended (a save that failed is tried once more).
+    // before the run has ended (a save that failed is tried once more). Its owner clears
+    // it when it goes.
+    //
+    // The game's side, in short: at creation SetHandler(save-and-quit); when the save has
+    // been read at start-up (or there was none) SetSaveLoaded(true); in the handler, save
+    // (with the cabinet's prizes when inside a machine) and call Engine::Quit on success.
     void SetHandler(std::function<void()> handler) { handler_ = std::move(handler); }
     void ClearHandler() { handler_ = nullptr; }
     bool hasHandler() const { return static_cast<bool>(handler_); }

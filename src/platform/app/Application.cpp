@@ -27,7 +27,9 @@ std::string UsageText() {
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    persistent data folder (default $XDG_DATA_HOME/nabtopia)\n"
            "  --assets DIR      the game's assets folder\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "exit status: 0 a normal end, 1 a failure to start or run, 2 a bad command line,\n"
+           "  3 another copy of the game is running on the data folder\n";
 }
 
 std::string DefaultDataDir() {

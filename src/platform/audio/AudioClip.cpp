@@ -191,15 +191,20 @@ VorbisInfo OpenVorbis(const std::filesystem::path& path, VorbisFile& file) {
     return {info->channels, static_cast<int>(info->rate), total > 0 ? static_cast<std::int64_t>(total) : 0};
 }
 
-// Reads up to `frames` interleaved frames; sets `error` at damaged data.
-int ReadVorbis(OggVorbis_File& vf, int channels, int rate, float* out, int frames, std::string& error) {
+// Reads up to `frames` interleaved frames; sets `error` at data it cannot go past and
+// `gap` where damaged pages were skipped.
+int ReadVorbis(OggVorbis_File& vf, int channels, int rate, float* out, int frames, std::string& error,
+               bool& gap) {
     int done = 0;
     while (done < frames) {
         float** channelData = nullptr;
         int link = 0;
         const long got = ov_read_float(&vf, &channelData, frames - done, &link);
         if (got == 0) break;
-        if (got == OV_HOLE) continue;  // a gap in the page sequence; keep decoding
+        if (got == OV_HOLE) {  // damaged or missing pages; keep decoding after them
+            gap = true;
+            continue;
+        }
         if (got < 0) {
             error = "damaged Vorbis data";
             break;
@@ -227,9 +232,11 @@ Pcm DecodeVorbis(const std::filesystem::path& path) {
     pcm.sampleRate = info.rate;
     pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
     std::string error;
+    bool gap = false;
     const int want = static_cast<int>(std::min<std::int64_t>(info.frames, std::numeric_limits<int>::max()));
-    const int got = ReadVorbis(file.vf, info.channels, info.rate, pcm.samples.data(), want, error);
+    const int got = ReadVorbis(file.vf, info.channels, info.rate, pcm.samples.data(), want, error, gap);
     if (!error.empty()) Fail(path, error);
+    if (gap) Log::Warning("audio clip '", path.string(), "' has damaged data; it plays with a gap");
     pcm.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels));
     return pcm;
 }
@@ -279,8 +286,10 @@ AudioStream::~AudioStream() = default;
 int AudioStream::Read(float* out, int frames) {
     if (!decoder_ || frames <= 0) return 0;
     std::string error;
-    const int got = ReadVorbis(decoder_->file.vf, channels_, decoder_->rate, out, frames, error);
+    bool gap = false;
+    const int got = ReadVorbis(decoder_->file.vf, channels_, decoder_->rate, out, frames, error, gap);
     position_ += got;
+    if (gap && error.empty()) error = "damaged data; it plays with a gap";
     if (!error.empty() && error_.empty()) error_ = "audio clip '" + name_ + "': " + error;
     return got;
 }

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screen.h"
 
@@ -108,6 +109,9 @@ bool Graphics::Open(const WindowOptions& options) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // The frame loop keeps the frame rate; the swap never waits for the display.
     SDL_GL_SetSwapInterval(0);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    Texture::LimitMaxSize(maxTexture);
     videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRenderer_ = renderer ? renderer : "";
@@ -235,12 +239,14 @@ Vector2 Graphics::ToLogical(int x, int y) const {
 void Graphics::PumpEvents() {
     if (!window_) return;
     SDL_Event e;
+    // Closing the last window sends both a window close and a quit: one request.
+    bool closeRequested = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input_->OnQuitRequested(); break;
+            case SDL_QUIT: closeRequested = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: input_->OnQuitRequested(); break;
+                    case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: input_->OnFocusChanged(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: input_->OnFocusChanged(true); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -298,6 +304,7 @@ void Graphics::PumpEvents() {
             default: break;
         }
     }
+    if (closeRequested) input_->OnQuitRequested();
 }
 
 void Graphics::RenderFrame(bool present) {

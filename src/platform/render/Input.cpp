@@ -71,7 +71,15 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
 }
 
 void InputSystem::PushMouseButton(bool down, Vector2 position) { queue_.push_back({EventKind::Button, down, position, KeyCode::None}); }
-void InputSystem::PushMouseMove(Vector2 position) { queue_.push_back({EventKind::Move, false, position, KeyCode::None}); }
+void InputSystem::PushMouseMove(Vector2 position) {
+    // Moves in a row end where the last one does; one is enough (and a paused game, which
+    // reads no events, does not pile up every move made over its window).
+    if (!queue_.empty() && queue_.back().kind == EventKind::Move) {
+        queue_.back().position = position;
+        return;
+    }
+    queue_.push_back({EventKind::Move, false, position, KeyCode::None});
+}
 void InputSystem::PushKey(KeyCode key, bool down) {
     if (Index(key) >= 0) queue_.push_back({EventKind::Key, down, {}, key});
 }

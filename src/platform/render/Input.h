@@ -109,6 +109,8 @@ public:
     bool windowShown() const { return !minimized_; }
     // Closing the window (see QuitRequest).
     void OnQuitRequested();
+    // Events waiting for the next frame.
+    std::size_t pendingEvents() const { return queue_.size(); }
 
     // Scripted input for headless runs: the same queue the window fills. Canceled
     // releases like Ended, but the touch reports the Canceled phase (as a phone does

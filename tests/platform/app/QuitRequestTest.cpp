@@ -116,5 +116,37 @@ TEST(QuitRequest, TheApplicationEndsCleanlyOnSigterm) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// Minimises the window in its third frame, then is sent SIGTERM while the game is away.
+class Minimiser : public Component {
+    NAB_COMPONENT(Minimiser)
+public:
+    static void Describe(Fields<Minimiser>&) {}
+    void Update() override {
+        ++updates;
+        if (updates == 3) {
+            gameObject().engine()->Module<InputSystem>().OnMinimized(true);
+            std::raise(SIGTERM);
+        }
+    }
+    static inline int updates = 0;
+};
+
+TEST(QuitRequest, APausedWindowedGameRunsNoFramesAndStillQuitsOnASignal) {
+    Testing::AppFolder folder("nab_quit_paused_test");
+    folder.SetScene(R"({"objects": [{"name": "A", "components": [{"type": "Minimiser"}]}]})");
+    auto registration = [](TypeRegistry& r) {
+        if (!r.Find("Minimiser")) r.Register<Minimiser>();
+    };
+    AppOptions options = folder.Options(100000);
+    options.headless = false;
+    Minimiser::updates = 0;
+    const int code = RunApplication(options, registration);
+    if (code == 1 && folder.Log().find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << "no display";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Minimiser::updates, 3) << "frames ran while the game was away";
+    EXPECT_NE(folder.Log().find("quit requested (SIGTERM)"), std::string::npos) << folder.Log();
+}
+
 }  // namespace
 }  // namespace Nabtopia::Platform

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,33 @@ TEST(AudioStream, MusicCutShortIsLoggedAndPlaysAsFarAsItGoes) {
     ASSERT_NE(v, 0u);
     for (std::int64_t played = 0; played < cut->Frames() + 4096; played += 4096) Mix(mixer, 4096);
     EXPECT_FALSE(mixer.IsActive(v));
+}
+
+TEST(AudioStream, DamagedDataInTheMiddleIsSaidOnceAndTheMusicPlaysOn) {
+    Testing::TempDir dir;
+    const auto size = fs::file_size(kMusic);
+    std::vector<char> bytes(size);
+    std::ifstream(kMusic, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
+    // Spoil the body of a page half-way through: its checksum no longer matches.
+    const std::string capture = "OggS";
+    const auto half = bytes.begin() + static_cast<std::ptrdiff_t>(size / 2);
+    const auto page = std::search(half, bytes.end(), capture.begin(), capture.end());
+    ASSERT_NE(page, bytes.end());
+    for (int i = 100; i < 140; ++i) page[i] = static_cast<char>(page[i] ^ 0x5a);
+    std::ofstream(dir / "damaged.ogg", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+
+    auto clip = AudioClip::LoadFile(dir / "damaged.ogg");
+    AudioMixer mixer;
+    VoiceId v = mixer.Play(clip, 1.0f, true);
+    ASSERT_NE(v, 0u);
+    std::vector<std::string> errors;
+    for (int i = 0; i < 2 * clip->Frames() / 4096; ++i) {  // twice round the loop
+        Mix(mixer, 4096);
+        for (auto& e : mixer.TakeStreamErrors()) errors.push_back(e);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("damaged.ogg': damaged data"), std::string::npos) << errors[0];
+    EXPECT_TRUE(mixer.IsActive(v)) << "the music goes on after the gap";
 }
 
 TEST(AudioStream, AClipWhoseFileWentAwayBeforeItsFirstPlayIsSilentAndSaidOnce) {
