@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "ui/Intro.h"
 #include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
@@ -70,6 +71,7 @@ constexpr int kScreenMissionMaker = 1;
 constexpr int kPageCustomize = 2;
 constexpr int kPagePrizes = 3;
 constexpr int kNoCoinsSound = 12;
+constexpr int kWelcomeReward = 8;
 
 bool IsResultKind(int k) { return k == 22 || k == 23 || k == 27 || k == 28; }
 
@@ -250,7 +252,7 @@ void SubPopupMaker::BindWidgets() {
     ShowOf(common, false);
     ShowOf(recordPanel, false);
     ShowOf(creditPanel, false);
-    GiftReset();
+    ResetRewardWidgets();
     queue_.clear();
     own.SetActive(false);
 }
@@ -561,6 +563,10 @@ void SubPopupMaker::ResetWidgets() {
 
 void SubPopupMaker::GiftReset() {
     SetCoinState(3, false);
+    ResetRewardWidgets();
+}
+
+void SubPopupMaker::ResetRewardWidgets() {
     SetShown(sparkle, false);
     ShowOf(rewardTexts[0], false);
     for (UiCanvasR& r : rewardImages)
@@ -620,7 +626,24 @@ void SubPopupMaker::Restore() {
 }
 
 void SubPopupMaker::Hide() {
-    if (common) HidePanel(*common, true, true);
+    if (common) {
+        HidePanel(*common, true, true);
+        return;
+    }
+    ResetWidgets();
+    SetInput(true);
+}
+
+bool SubPopupMaker::IntroShowing() {
+    UiManager* ui = Ui();
+    return ui && ui->intro && ui->intro->gameObject().activeInHierarchy();
+}
+
+// A dialog that waited for the intro opens once it has gone. The wait runs on the shell,
+// which stays active while the hidden dialog does not.
+Routine SubPopupMaker::WaitForIntro(Ref<SubPopupMaker> self) {
+    co_await WaitUntil([] { return !IntroShowing(); });
+    if (self) self->OnClosed();
 }
 
 void SubPopupMaker::OnClosed() {
@@ -637,6 +660,12 @@ void SubPopupMaker::Show(int shownKind) {
     if (!look) return;
     UiManager* ui = Ui();
     GameManager* gm = Manager();
+    // The welcome reward comes at the end of the start-up: it waits for the intro to go.
+    if (shownKind == kWelcomeReward && IntroShowing()) {
+        if (std::find(queue_.begin(), queue_.end(), shownKind) == queue_.end()) queue_.push_back(shownKind);
+        if (!introWait_.IsRunning()) introWait_ = Routines::Start(WaitForIntro(this), Phase::Frame, *ui);
+        return;
+    }
     if (IsOpen()) {
         // The result of a cloud call replaces its progress status in place.
         const bool replacesStatus = IsResultKind(shownKind) && (kind == 21 || kind == 26);
@@ -660,6 +689,8 @@ void SubPopupMaker::Show(int shownKind) {
     kind = shownKind;
     if (ui) ui->inputEnabled = false;
     Build(shownKind);
+    // Without its panel nothing would give input back.
+    if (!common && ui) ui->inputEnabled = true;
 }
 
 void SubPopupMaker::Build(int k) {

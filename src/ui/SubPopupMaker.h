@@ -168,6 +168,7 @@ private:
     void SlideIn(Platform::RectTransform& panel, bool vertical, bool unblock);
     void ResetWidgets();
     void GiftReset();
+    void ResetRewardWidgets();
     void Hide();
     // Ends whatever the last dialog left running: its routine, its tweens and delayed calls.
     void StopRunning();
@@ -175,6 +176,8 @@ private:
     void BlockBackKey();
     // The dialog is gone: the next queued one opens.
     void OnClosed();
+    static bool IntroShowing();
+    static Platform::Routine WaitForIntro(Platform::Ref<SubPopupMaker> self);
     void SetCoinState(int state, bool fast);
     void Restore();
     std::string Message(int key) const;
@@ -192,6 +195,7 @@ private:
 
     static inline SubPopupMaker* instance_ = nullptr;
     Platform::RoutineHandle routine_;
+    Platform::RoutineHandle introWait_;
     // The reward of the open dialog is still to be paid (one payment per opening).
     bool payable_ = false;
     bool closing_ = false;

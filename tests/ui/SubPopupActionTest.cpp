@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/ShowPrize.h"
+#include "ui/Intro.h"
 #include "ui/SubPopupScene.h"
 
 namespace Nabtopia::Game {
@@ -162,6 +163,27 @@ TEST_F(SubPopupActionTest, ADialogAskedForWhileAnotherIsOpenWaitsForItsClose) {
     Run(3.5);
     popup->Close();
     Run(0.5);
+    ExpectBackToBase();
+}
+
+TEST_F(SubPopupActionTest, TheWelcomeRewardWaitsForTheIntro) {
+    gm->gameStatus.firstRewardCoin = 100;
+    ASSERT_TRUE(ui->intro);
+    ui->intro->gameObject().SetActive(true);
+    const int before = gm->user.coin;
+    popup->Show(8);
+    Run(1.5);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(gm->user.coin, before);
+    EXPECT_EQ(ui->uiState, UiState::Base);
+    // The intro removes itself at its end; the reward opens and pays then, once.
+    engine.DestroyImmediate(&ui->intro->gameObject());
+    Run(1.5);
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->kind, 8);
+    EXPECT_EQ(gm->user.coin, before + 100);
+    popup->Close();
+    Run(0.6);
     ExpectBackToBase();
 }
 

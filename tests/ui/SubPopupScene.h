@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "localization/LocalizeTextManager.h"
+#include "ui/Intro.h"
 #include "ui/ShellScene.h"
 #include "ui/SubPopupMaker.h"
 
@@ -23,6 +24,8 @@ protected:
         words = LocalizeTextManager::Instance();
         ASSERT_NE(words, nullptr);
         gm->user.coin = 500;
+        // As at the end of the start-up: the intro is over.
+        if (ui->intro) ui->intro->gameObject().SetActive(false);
     }
 
     // The top-bar coin in a look no state leaves it in, so each state can be told apart.
