@@ -1,0 +1,76 @@
+// A dialog from Show to fully shown (the 0.28 s vertical opening, 17 frames at 60 per
+// second) and to closed again, on the game's own scene headless: the CPU cost of those
+// frames. Compared with the same frames of the lobby with no dialog.
+
+#include <benchmark/benchmark.h>
+
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/app/PlatformTypes.h"
+#include "platform/render/Screen.h"
+#include "ui/Intro.h"
+#include "ui/SubPopupMaker.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+using namespace Nabtopia;
+using namespace Nabtopia::Game;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Scene {
+    Scene() {
+        Platform::Log::SetQuiet(true);
+        Platform::Screen::SetResolution(720, 1280, false);
+        Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
+        RegisterGameTypes(Platform::TypeRegistry::Global());
+        engine.LoadScene("scenes/Main");
+        GameManager* gm = GameManager::Instance();
+        gm->user.myMachineData.assign(gm->machines.size(), SaveMachineData{});
+        gm->user.tutorial = gm->user.control02Tutorial = gm->user.prizeShopTutorial = gm->user.exchangeCoinTutorial = true;
+        ui = UiManager::Instance();
+        ui->InitializeUi();
+        if (ui->intro) ui->intro->gameObject().SetActive(false);
+        popup = ui->subPopupMaker.get();
+    }
+    Platform::Engine engine{Platform::EngineOptions{NAB_ASSETS_DIR, "", true}};
+    UiManager* ui = nullptr;
+    SubPopupMaker* popup = nullptr;
+};
+
+// Opening frames (until input is back) and closing frames of one dialog kind.
+void BM_DialogOpenAndClose(benchmark::State& state) {
+    Scene s;
+    const int kind = static_cast<int>(state.range(0));
+    int frames = 0;
+    for (auto _ : state) {
+        s.popup->Show(kind);
+        do {
+            s.engine.RunFrame(kFrame);
+            ++frames;
+        } while (!s.ui->inputEnabled);
+        s.popup->Close();
+        do {
+            s.engine.RunFrame(kFrame);
+            ++frames;
+        } while (s.popup->IsOpen());
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DialogOpenAndClose)->Arg(0)->Arg(36)->Unit(benchmark::kMillisecond);
+
+// The same number of frames with nothing opening.
+void BM_LobbyFrames(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state)
+        for (int i = 0; i < 34; ++i) s.engine.RunFrame(kFrame);
+}
+BENCHMARK(BM_LobbyFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
