@@ -130,8 +130,9 @@ void MissionHud::RefreshSlot(int slot) {
     const ClawMachine* machine =
         c < static_cast<int>(gm->machines.size()) ? gm->machines[static_cast<size_t>(c)].clawMachine.get() : nullptr;
     if (h.PrizeImage) {
+        // The rendered icons are larger than the slot: the slot's own size holds.
         h.PrizeImage->sprite = IconSprite(PrizeOf(machine, m.prizeIndex), 1);
-        h.PrizeImage->SetNativeSize();
+        h.PrizeImage->SetColor({1, 1, 1, h.PrizeImage->sprite ? 1.0f : 0.0f});
     }
     if (m.complete) {
         // Follows the saved flags, so a set restored half done counts what it has.
