@@ -98,6 +98,24 @@ void PrizeMissionSlot::AlignReel(int k, size_t& aligned) {
     WrapRows(k, kRowSpacing);
 }
 
+int PrizeMissionSlot::EnsureDrawablePrizes(ClawMachine& machine, SaveMachineData* data) {
+    auto drawable = [](const Prize& p) { return p.unlock && p.weight > 0; };
+    int have = static_cast<int>(std::count_if(machine.prizes.begin(), machine.prizes.end(), drawable));
+    int added = 0;
+    for (size_t i = 0; i < machine.prizes.size() && have < 3; ++i) {
+        Prize& p = machine.prizes[i];
+        if (p.unlock || p.weight <= 0) continue;
+        p.unlock = true;
+        if (data) {
+            if (data->prizeUnlock.size() <= i) data->prizeUnlock.resize(i + 1);
+            data->prizeUnlock[i] = true;
+        }
+        ++have;
+        ++added;
+    }
+    return added;
+}
+
 void PrizeMissionSlot::Init() {
     built_ = true;
     reels.clear();
@@ -108,6 +126,7 @@ void PrizeMissionSlot::Init() {
         if (GameObject* c = gameObject().GetChild(k); c && c->GetChild(0)) reel.slotPanel = c->GetChild(0)->rectTransform();
         reels.push_back(std::move(reel));
     }
+    if (ClawMachine* m = Machine()) EnsureDrawablePrizes(*m, DataOf(machineIndex));
     if (ClawMachine* m = Machine())
         for (size_t i = 0; i < m->prizes.size(); ++i)
             if (m->prizes[i].unlock) rows.push_back(static_cast<int>(i));

@@ -15,6 +15,7 @@
 namespace Nabtopia::Game {
 
 class ClawMachine;
+struct SaveMachineData;
 
 // One reel's draw of a spin (the mission maker keeps the three).
 struct SpinResult {
@@ -46,6 +47,10 @@ public:
     };
 
     static void Describe(Platform::Fields<PrizeMissionSlot>& f);
+
+    // Unlocks prizes of positive weight, in table order, until the machine has three to
+    // draw from (in the cabinet and in the player's save); returns how many it unlocked.
+    static int EnsureDrawablePrizes(ClawMachine& machine, SaveMachineData* data);
 
     void Init();
     void CollectNewUnlocks(int machine);

@@ -100,7 +100,7 @@ TEST(PrizeMissionSlot, AWeightZeroPrizeIsNeverDrawnAndTooFewCannotSpin) {
         s.Spin();
         EXPECT_EQ(s.Picked(), (std::set<int>{0, 1, 3}));
     }
-    SlotScene few({{true, 1}, {true, 1}, {true, 0}, {false, 1}});
+    SlotScene few({{true, 1}, {true, 1}, {true, 0}, {false, 0}});  // nothing more to unlock
     EXPECT_FALSE(few.slot->CanSpin());
     few.Spin();
     for (const SpinResult& r : few.slot->Results()) {
@@ -108,6 +108,20 @@ TEST(PrizeMissionSlot, AWeightZeroPrizeIsNeverDrawnAndTooFewCannotSpin) {
         EXPECT_EQ(r.maxCount, 0) << "no mission is drawn";
     }
     EXPECT_FALSE(few.slot->spinning);
+}
+
+TEST(PrizeMissionSlot, StartUpUnlocksPrizesOfPositiveWeightUntilThreeCanBeDrawn) {
+    MachineScene s(0, 2);
+    s.Data().prizeUnlock.assign(s.machine->prizes.size(), false);
+    for (size_t i = 0; i < s.machine->prizes.size(); ++i) {
+        s.machine->prizes[i].unlock = i == 0;
+        s.machine->prizes[i].weight = i == 1 ? 0.0f : 1.0f;
+    }
+    EXPECT_EQ(PrizeMissionSlot::EnsureDrawablePrizes(*s.machine, &s.Data()), 2);
+    EXPECT_FALSE(s.machine->prizes[1].unlock) << "a prize of weight 0 would never be drawn";
+    EXPECT_TRUE(s.machine->prizes[2].unlock && s.machine->prizes[3].unlock);
+    EXPECT_TRUE(s.Data().prizeUnlock[2] && s.Data().prizeUnlock[3]);
+    EXPECT_EQ(PrizeMissionSlot::EnsureDrawablePrizes(*s.machine, &s.Data()), 0) << "enough already";
 }
 
 TEST(PrizeMissionSlot, ReelsMoveByTimeNotByFrames) {
