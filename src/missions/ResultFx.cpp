@@ -13,7 +13,9 @@ void ResultFx::Describe(Fields<ResultFx>& f) {
         .Method("ShowBaseFrame", &ResultFx::ShowBaseFrame);
 }
 
+// Hidden until a banner is called for; a banner shown before the first frame stays up.
 void ResultFx::Start() {
+    if (bound_) return;
     Bind();
     gameObject().SetActive(false);
 }
