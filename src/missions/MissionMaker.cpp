@@ -179,8 +179,17 @@ PrizeMissionSlot* MissionMaker::CurrentSlotMachine() const {
     return slotMachines[static_cast<size_t>(c)].missionSlotScript.get();
 }
 
+// Prizes unlocked since the reels were built (bought, or the cabinet built after the
+// screen) join the reels.
 void MissionMaker::RefreshCurrentReels() {
-    if (PrizeMissionSlot* s = CurrentSlotMachine()) s->AddNewRows();
+    PrizeMissionSlot* s = CurrentSlotMachine();
+    if (!s) return;
+    GameManager* gm = GameManager::Instance();
+    if (ClawMachine* m = MachineOf(gm, s->machineIndex)) {
+        PrizeMissionSlot::EnsureDrawablePrizes(*m, DataOf(gm, s->machineIndex));
+        s->CollectNewUnlocks(s->machineIndex);
+    }
+    s->AddNewRows();
 }
 
 void MissionMaker::PrepareMachine(int machine) {
