@@ -161,7 +161,11 @@ void ControlManager::ClawButtonUp() {
 void ControlManager::ToggleCloseView(int allowInput) {
     GameManager* gm = GameManager::Instance();
     ClawMachine* machine = GameManager::CurrentMachine();
-    if (!gm || !machine || !machine->clawCamRootT) return;
+    if (!gm || !machine || !machine->clawCamRootT) {
+        // Nothing to toggle, but the caller locked input for it: give it back.
+        AllowInterfaceInput(allowInput != 0);
+        return;
+    }
     GameObject& closeUp = machine->clawCamRootT->gameObject();
     Claw* claw = machine->CurrentClaw();
     if (closeUp.activeSelf()) {

@@ -25,6 +25,12 @@ void VirtualJoystick::TakeImages() {
 
 void VirtualJoystick::Start() { TakeImages(); }
 
+void VirtualJoystick::OnDisable() {
+    // The release of a press that came while locked will not arrive now either.
+    pressIgnored = false;
+    if (held_) Release();
+}
+
 float VirtualJoystick::GetHorizontal() const {
     return inputVector.x != 0.0f ? inputVector.x : Input::GetAxis("Horizontal");
 }
@@ -38,6 +44,9 @@ void VirtualJoystick::OnPointerDown(PointerEventData& eventData) {
         pressIgnored = true;
         return;
     }
+    // A press taken now: an ignored one whose release was lost no longer counts.
+    pressIgnored = false;
+    held_ = true;
     // The hold button may already run its own loop; it keeps it.
     SoundManager* sound = SoundManager::Instance();
     if (sound && !sound->loopPlaying) sound->PlayLoopSfx(kGantryLoopSound);
@@ -72,6 +81,11 @@ void VirtualJoystick::OnPointerUp(PointerEventData&) {
         pressIgnored = false;
         return;
     }
+    Release();
+}
+
+void VirtualJoystick::Release() {
+    held_ = false;
     if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopSfx();
     GameManager* gm = GameManager::Instance();
     ClawMachine* machine = gm ? gm->currentMachine.get() : nullptr;

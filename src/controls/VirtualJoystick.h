@@ -21,6 +21,9 @@ class VirtualJoystick : public Platform::Component,
     NAB_COMPONENT(VirtualJoystick)
 public:
     void Start() override;
+    // Disabled or deactivated while held: released as if the finger had lifted, so the
+    // claw stops, the loop ends and the interface is unlocked.
+    void OnDisable() override;
 
     float GetHorizontal() const;
     float GetVertical() const;
@@ -39,6 +42,9 @@ public:
 
 private:
     void TakeImages();
+    void Release();
+
+    bool held_ = false;  // a press was taken and not yet released
 };
 
 }  // namespace Nabtopia::Game

@@ -10,7 +10,14 @@ namespace Nabtopia::Game {
 using namespace Platform;
 
 namespace {
-User& Player() { return GameManager::Instance()->user; }
+// Without a game manager (a scene of its own, the end of the run) there is no player to
+// ask: music and sounds count as off, and settings changed then go nowhere.
+User& Player() {
+    if (GameManager* gm = GameManager::Instance()) return gm->user;
+    static User none;
+    none = User{};
+    return none;
+}
 
 bool IsLoopNumber(int n) { return n == 8 || n == 18 || n == 29 || n == 33; }
 }  // namespace
@@ -47,6 +54,7 @@ AudioClipRef SoundManager::ClipAt(int index) const {
 
 AudioClipRef SoundManager::CurrentMusic() const {
     GameManager* gm = GameManager::Instance();
+    if (!gm) return nullptr;
     int m = gm->user.currMachineId;
     if (m < 0 || m >= static_cast<int>(gm->machines.size())) return nullptr;
     return gm->machines[static_cast<size_t>(m)].bgm;

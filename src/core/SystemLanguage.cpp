@@ -39,7 +39,7 @@ SystemLanguage LanguageOfLocale(std::string_view locale) {
     }
     for (size_t i = 1; i < parts.size(); ++i) {
         if (parts[i] == "cn" || parts[i] == "sg") return SystemLanguage::ChineseSimplified;
-        if (parts[i] == "tw" || parts[i] == "hk") return SystemLanguage::ChineseTraditional;
+        if (parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") return SystemLanguage::ChineseTraditional;
     }
     return SystemLanguage::Other;
 }

@@ -2,14 +2,63 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 namespace Nabtopia::Platform {
 
 namespace {
 Engine* g_current = nullptr;
+
+// When each failing hook was last logged (unscaled seconds), and how many failures since.
+struct FaultKey {
+    const Component* component;
+    const char* hook;
+    bool operator==(const FaultKey&) const = default;
+};
+struct FaultKeyHash {
+    size_t operator()(const FaultKey& k) const {
+        return std::hash<const void*>()(k.component) ^ (std::hash<const void*>()(k.hook) << 1);
+    }
+};
+struct FaultLog {
+    double loggedAt = 0;
+    int quiet = 0;  // failures since, not logged
+};
+std::unordered_map<FaultKey, FaultLog, FaultKeyHash> g_faults;
+
+constexpr double kFaultLogInterval = 1.0;  // a component failing every frame: once a second
+
+void ReportHookFailure(Component& c, const char* hook, const char* what) {
+    const double now = Time::unscaledTime();
+    auto [it, first] = g_faults.try_emplace(FaultKey{&c, hook});
+    FaultLog& f = it->second;
+    if (!first && now - f.loggedAt < kFaultLogInterval) {
+        ++f.quiet;
+        return;
+    }
+    const std::string again = f.quiet > 0 ? " (and " + std::to_string(f.quiet) + " more times since)" : "";
+    Log::Error(c.type().name, " on \"", c.gameObject().Path(), "\" failed in ", hook, ": ", what, again,
+               "; the frame goes on");
+    f.loggedAt = now;
+    f.quiet = 0;
 }
+
+// A fault in one component's hook ends that call only: the next component and the rest
+// of the frame go on, as a failing routine ends only itself.
+template <class Call>
+void Guarded(Component& c, const char* hook, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportHookFailure(c, hook, e.what());
+    } catch (...) {
+        ReportHookFailure(c, hook, "an unknown failure");
+    }
+}
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), resources_(std::make_unique<Resources>(options_.assetsDir)) {
@@ -167,7 +216,7 @@ void Engine::RunStarts() {
         c->startSlot_ = -1;
         if (!c->effective_ || c->started_) continue;
         c->started_ = true;
-        c->Start();
+        Guarded(*c, "Start", [c] { c->Start(); });
     }
     q.items.clear();
     q.holes = 0;
@@ -175,12 +224,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::Dispatch(HookList& list, void (Component::*hook)()) {
+    const char* name = hook == &Component::Update        ? "Update"
+                       : hook == &Component::FixedUpdate ? "FixedUpdate"
+                                                         : "LateUpdate";
     // Components added during the pass wait for the next one.
     list.walking = true;
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
-        if (c && c->started_) (c->*hook)();
+        if (c && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
     }
     list.walking = false;
     list.Sweep();
@@ -195,14 +247,14 @@ void Engine::OnComponentEffective(Component& c, bool effective) {
         if (c.hooks_ & HookFixedUpdate) fixedList_.Add(c);
         if (c.hooks_ & HookLateUpdate) lateList_.Add(c);
         if (!c.started_) startQueue_.Add(c);
-        c.OnEnable();
+        Guarded(c, "OnEnable", [&c] { c.OnEnable(); });
     } else {
         c.effective_ = false;
         updateList_.Remove(c);
         fixedList_.Remove(c);
         lateList_.Remove(c);
         startQueue_.Remove(c);
-        c.OnDisable();
+        Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
 
@@ -241,7 +293,7 @@ void Engine::RunInvokes() {
         else invokes_[i].cancelled = true;
         Component* c = inv.target.get();
         auto it = c->type().methods.find(inv.operation);
-        if (it != c->type().methods.end()) it->second(*c);
+        if (it != c->type().methods.end()) Guarded(*c, "a delayed call", [&] { it->second(*c); });
     }
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const PendingInvoke& p) { return p.cancelled; }),
                    invokes_.end());
@@ -284,7 +336,7 @@ void SendPause(GameObject& g, bool paused) {
     if (!g.activeInHierarchy()) return;
     for (size_t i = 0; i < g.components().size(); ++i) {
         Component* c = g.components()[i].get();
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c->isActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
     for (size_t i = 0; i < g.children().size(); ++i) SendPause(*g.children()[i], paused);
 }
@@ -296,8 +348,9 @@ void Engine::SendDestroy(GameObject& g) {
         Component* c = g.components()[i].get();
         if (c->awoken_) {
             c->awoken_ = false;
-            c->OnDestroy();
+            Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
         }
+        std::erase_if(g_faults, [c](const auto& entry) { return entry.first.component == c; });
     }
     for (size_t i = 0; i < g.children().size(); ++i) SendDestroy(*g.children()[i]);
 }
@@ -364,8 +417,10 @@ void Engine::DestroyImmediate(Component* c) {
     if (c->effective_) OnComponentEffective(*c, false);
     if (c->awoken_) {
         c->awoken_ = false;
-        c->OnDestroy();
+        Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
+    // A later component at this address starts with a clean fault record.
+    std::erase_if(g_faults, [c](const auto& entry) { return entry.first.component == c; });
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);

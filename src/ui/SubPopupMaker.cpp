@@ -10,6 +10,12 @@ namespace {
 constexpr int kQuit = 0;
 }
 
+SubPopupMaker* SubPopupMaker::Instance() {
+    if (instance_) return instance_;
+    UiManager* ui = UiManager::Instance();
+    return ui ? ui->subPopupMaker.get() : nullptr;
+}
+
 void SubPopupMaker::Awake() { instance_ = this; }
 
 void SubPopupMaker::OnDestroy() {

@@ -13,7 +13,8 @@ namespace Nabtopia::Game {
 class SubPopupMaker : public Platform::Component {
     NAB_COMPONENT(SubPopupMaker)
 public:
-    static SubPopupMaker* Instance() { return instance_; }
+    // The dialog that woke last, else the shell's own (hidden since creation).
+    static SubPopupMaker* Instance();
     static void Describe(Platform::Fields<SubPopupMaker>& f) {}
 
     void Awake() override;

@@ -88,6 +88,46 @@ TEST_F(VirtualJoystickTest, APressDuringAnInterfaceLockIsIgnoredWhole) {
     Release(StickPoint(0.1f, 0.5f));
 }
 
+// Disabled or hidden while a finger holds it (a popup takes over, the machine is left):
+// the stick lets go as the lifted finger would, and its later release changes nothing.
+TEST_F(VirtualJoystickTest, DisablingWhileHeldReleasesTheStick) {
+    for (bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate ? "object deactivated" : "component disabled");
+        HoldAt(0.9f, 0.9f);
+        ASSERT_TRUE(cm->IsJoystickActive());
+        if (deactivate)
+            joystick->gameObject().SetActive(false);
+        else
+            joystick->SetEnabled(false);
+        EXPECT_EQ(joystick->inputVector, Vector3::Zero());
+        EXPECT_FALSE(cm->IsJoystickActive());
+        EXPECT_TRUE(ui->inputEnabled);
+        EXPECT_FALSE(sound->loopPlaying);
+        EXPECT_EQ(HandleAt(), Vector2::Zero());
+        if (deactivate)
+            joystick->gameObject().SetActive(true);
+        else
+            joystick->SetEnabled(true);
+        Release(StickPoint(0.9f, 0.9f));
+        EXPECT_TRUE(ui->inputEnabled);
+    }
+}
+
+// A press ignored during a lock whose release never came (the stick was hidden, the
+// finger lifted elsewhere) does not swallow the next press.
+TEST_F(VirtualJoystickTest, ALostReleaseDoesNotLeaveTheNextPressIgnored) {
+    ui->inputEnabled = false;
+    Press(StickPoint(0.5f, 0.5f));
+    ASSERT_TRUE(joystick->pressIgnored);
+    joystick->SetEnabled(false);
+    joystick->SetEnabled(true);
+    EXPECT_FALSE(joystick->pressIgnored);
+    ui->inputEnabled = true;
+    HoldAt(0.1f, 0.5f);
+    EXPECT_TRUE(cm->IsJoystickActive());
+    EXPECT_LT(joystick->inputVector.x, -0.5f);
+}
+
 TEST_F(VirtualJoystickTest, ReleaseStopsTheCarriageOnlyInTheCloseUpView) {
     for (int view : {0, 1}) {
         gm->viewMode = view;

@@ -12,6 +12,8 @@
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "core/SoundManager.h"
+#include "controls/ControlManager.h"
+#include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -58,6 +60,16 @@ protected:
     GameManager* gm = nullptr;
     SoundManager* sound = nullptr;
 };
+
+// Every manager the game reaches through its accessor is in the scene and stored at
+// creation (the interface shell's and the effect pools' managers join with their objects).
+TEST_F(MainSceneTest, EveryManagerIsFoundThroughItsAccessor) {
+    EXPECT_NE(GameManager::Instance(), nullptr);
+    EXPECT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_NE(ControlManager::Instance(), nullptr);
+    ASSERT_NE(LocalizeTextManager::Instance(), nullptr);
+    EXPECT_EQ(LocalizeTextManager::Instance()->popupMessages(1, gm->user.language), "Insufficient coins.");
+}
 
 TEST_F(MainSceneTest, TheGameManagerHoldsOneMachineTemplatePerCabinetInOrder) {
     ASSERT_NE(gm, nullptr);

@@ -116,12 +116,25 @@ TEST_F(SoundManagerTest, SoundsOffSilencesOneShotsAndLoopsButNotDirectClips) {
     sound->PlayLoopSfx(18);
     EXPECT_FALSE(sound->loopPlaying);
     EXPECT_TRUE(Played().empty());
-    gm->user.sounds = true;
-    sound->PlayClip(25);
+    sound->PlayClip(25);  // with sounds still off
     auto played = Played();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].clip, "clip25");
     sound->PlayClip(99);  // beyond the table: nothing, no crash
+}
+
+// Without a game manager there is no player to ask: nothing plays and nothing crashes.
+TEST_F(SoundManagerTest, WithoutAGameManagerEverythingCountsAsOff) {
+    Destroy(&gm->gameObject());
+    engine.RunFrame(1.0 / 60);
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    sound->PlaySfx(3);
+    sound->PlayLoopSfx(8);
+    sound->ApplySettings(true);
+    sound->SetAudioOption(1, true);
+    sound->FadeBgmTo(nullptr);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST_F(SoundManagerTest, ApplySettingsFollowsTheSwitches) {

@@ -13,7 +13,7 @@ TEST(SystemLanguage, LocaleNamesGiveTheGameLanguage) {
         int language;
     };
     for (Case c : {Case{"ko_KR.UTF-8", 0}, Case{"ko", 0}, Case{"ja_JP.eucJP", 2}, Case{"zh_CN.GB2312", 3},
-                   Case{"zh_SG.UTF-8", 3}, Case{"zh_TW.Big5", 4}, Case{"zh_HK.UTF-8@stroke", 4},
+                   Case{"zh_SG.UTF-8", 3}, Case{"zh_TW.Big5", 4}, Case{"zh_HK.UTF-8@stroke", 4}, Case{"zh_MO.UTF-8", 4},
                    Case{"zh-Hans", 3}, Case{"zh-Hant-TW", 4}, Case{"zh-Hans-HK", 3}, Case{"zh_Hant_CN", 4},
                    Case{"ZH_tw", 4}, Case{"zh", 1}, Case{"zh_MY", 1}, Case{"kok_IN", 1}, Case{"jam", 1},
                    Case{"en_US.UTF-8", 1}, Case{"fr_FR@euro", 1}, Case{"C", 1}, Case{"POSIX", 1}, Case{"", 1}}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GridAccess.h"
+#include "platform/Log.h"
 
 namespace Nabtopia::Game {
 namespace {
@@ -405,3 +406,31 @@ TEST(LocalizedTexts, TutorialsUseTheLabelsOfTheControlsTheyShow) {
 
 }  // namespace
 }  // namespace Nabtopia::Game
+
+namespace {
+
+// A language from a damaged save or a stray key reads as empty in every build, with one
+// logged error per grid, never another grid's text or a crash.
+TEST(LocalizeTextGrids, LookupsOutsideAGridReadEmptyAndAreLoggedOnce) {
+    using namespace Nabtopia::Game;
+    namespace Log = Nabtopia::Platform::Log;
+    Log::SetQuiet(true);
+    Log::SetCapture(true);
+    LocalizeTextManager m;
+    EXPECT_EQ(m.popupMessages(1, 7), "");
+    EXPECT_EQ(m.popupMessages(1, 5000), "");
+    EXPECT_EQ(m.popupMessages(-1, 1), "");
+    EXPECT_EQ(m.menuWords(5, 0), "");
+    EXPECT_EQ(m.prizeNames(0, 18, 1), "");
+    EXPECT_EQ(m.popupMessages(1, English), "Insufficient coins.");
+    const std::string log = Log::Captured();
+    size_t errors = 0;
+    for (size_t at = log.find("outside its grid"); at != std::string::npos; at = log.find("outside its grid", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 3u) << log;  // popupMessages, menuWords, prizeNames
+    EXPECT_NE(log.find("7 of 5"), std::string::npos) << log;
+    Log::SetCapture(false);
+    Log::SetQuiet(false);
+}
+
+}  // namespace

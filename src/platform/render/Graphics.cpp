@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screen.h"
 
@@ -108,6 +109,9 @@ bool Graphics::Open(const WindowOptions& options) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // The frame loop keeps the frame rate; the swap never waits for the display.
     SDL_GL_SetSwapInterval(0);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    Texture::LimitMaxSize(maxTexture);
     videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRenderer_ = renderer ? renderer : "";

@@ -333,9 +333,18 @@ struct GltfBuilder {
     // Triangles per material slot, in the file's (right-handed) space.
     std::map<int, std::pair<std::vector<Vertex>, std::vector<uint32_t>>> slots;
     int depth = 0;
+    // Nodes form a tree: each is reached once. A graph that repeats children would build
+    // its meshes once per path, exponentially many times.
+    std::vector<bool> reached = std::vector<bool>(model.nodes.size(), false);
+    size_t vertices = 0;
+    // Far past any model of the game (a cabinet has a few thousand).
+    static constexpr size_t kMaxVertices = size_t{1} << 22;
 
     void Node(int index, const Matrix4x4& parent) {
         if (index < 0 || index >= static_cast<int>(model.nodes.size())) throw MeshError(file + ": bad node index");
+        if (reached[static_cast<size_t>(index)])
+            throw MeshError(file + ": node " + std::to_string(index) + " is reached twice; a node has one parent at most");
+        reached[static_cast<size_t>(index)] = true;
         if (++depth > 64) throw MeshError(file + ": the node hierarchy is too deep or cyclic");
         const auto& node = model.nodes[index];
         Matrix4x4 world = parent * NodeMatrix(node);
@@ -366,6 +375,8 @@ struct GltfBuilder {
         auto nv = optional("NORMAL", 3);
         auto uv0 = optional("TEXCOORD_0", 2);
         auto uv1 = optional("TEXCOORD_1", 2);
+        vertices += pv.count;
+        if (vertices > kMaxVertices) throw MeshError(file + ": more than " + std::to_string(kMaxVertices) + " vertices");
         auto& [verts, idx] = slots[prim.material];
         uint32_t base = static_cast<uint32_t>(verts.size());
         Matrix4x4 normalM = world.Inverse().Transposed();
@@ -416,12 +427,18 @@ std::shared_ptr<Mesh> Mesh::LoadGltf(const std::filesystem::path& path) {
     bool binary = path.extension() == ".glb";
     bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file) : loader.LoadASCIIFromFile(&model, &err, &warn, file);
     if (!ok) throw MeshError("cannot load the model \"" + file + "\": " + (err.empty() ? "unknown error" : err));
-    GltfBuilder b{model, file, {}, 0};
+    GltfBuilder b{model, file, {}};
     if (!model.scenes.empty()) {
         int scene = model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size()) ? model.defaultScene : 0;
         for (int n : model.scenes[scene].nodes) b.Node(n, Matrix4x4::Identity());
     } else {
-        for (int n = 0; n < static_cast<int>(model.nodes.size()); ++n) b.Node(n, Matrix4x4::Identity());
+        // Without a scene the roots are the nodes that are nobody's child.
+        std::vector<bool> child(model.nodes.size(), false);
+        for (const auto& node : model.nodes)
+            for (int c : node.children)
+                if (c >= 0 && c < static_cast<int>(child.size())) child[static_cast<size_t>(c)] = true;
+        for (int n = 0; n < static_cast<int>(model.nodes.size()); ++n)
+            if (!child[static_cast<size_t>(n)]) b.Node(n, Matrix4x4::Identity());
     }
     auto m = std::make_shared<Mesh>();
     m->name = path.stem().string();

@@ -2,13 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace Nabtopia::Platform {
 
 Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    if (width <= 0 || height <= 0 || width > MaxSize() || height > MaxSize())
         throw TextureError("texture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
     pixels_.assign(static_cast<size_t>(width) * height, Color32{0, 0, 0, 255});
 }
@@ -29,7 +30,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 }
 
 void Texture::Resize(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) throw TextureError("texture size out of range");
+    if (width <= 0 || height <= 0 || width > MaxSize() || height > MaxSize()) throw TextureError("texture size out of range");
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height, Color32{0, 0, 0, 255});
@@ -87,6 +88,16 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
+namespace {
+int g_maxSize = Texture::kMaxSize;
+}  // namespace
+
+int Texture::MaxSize() { return g_maxSize; }
+
+void Texture::LimitMaxSize(int gpuMaxSize) {
+    if (gpuMaxSize > 0) g_maxSize = std::min(g_maxSize, gpuMaxSize);
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std::string name) {
     std::string file = path.string();
     FILE* fp = std::fopen(file.c_str(), "rb");
@@ -94,22 +105,31 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std
     PngReadState st{&file};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        std::fclose(fp);
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw TextureError("out of memory reading \"" + file + "\"");
-    }
-    // Everything that libpng may long-jump over lives outside this block.
-    std::vector<uint8_t> rows;
+    // Frees libpng's state and the file on every way out, a throw included.
+    struct Release {
+        png_structp& png;
+        png_infop& info;
+        FILE* fp;
+        ~Release() {
+            png_destroy_read_struct(&png, &info, nullptr);
+            std::fclose(fp);
+        }
+    } release{png, info, fp};
+    if (!png || !info) throw TextureError("out of memory reading \"" + file + "\"");
+    // libpng long-jumps out of its calls on an error, past any destructor: every object
+    // that owns memory is made between the two guarded blocks, none inside them.
+    std::shared_ptr<Texture> texture;
+    std::vector<png_bytep> rowPtrs;
     volatile png_uint_32 w = 0, h = 0;
     volatile bool ok = false;
+    const auto limit = static_cast<png_uint_32>(MaxSize());
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, fp);
         png_read_info(png, info);
         w = png_get_image_width(png, info);
         h = png_get_image_height(png, info);
-        if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "picture size out of range");
-        const png_uint_32 rw = w, rh = h;
+        // Refused before anything of its size is allocated.
+        if (w == 0 || h == 0 || w > limit || h > limit) png_error(png, "picture size out of range");
         int colorType = png_get_color_type(png, info);
         int depth = png_get_bit_depth(png, info);
         if (depth == 16) png_set_strip_16(png);
@@ -120,26 +140,31 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         png_set_interlace_handling(png);
         png_read_update_info(png, info);
-        if (png_get_rowbytes(png, info) != rw * 4) png_error(png, "unexpected row layout");
-        rows.resize(static_cast<size_t>(rw) * rh * 4);
-        std::vector<png_bytep> rowPtrs(rh);
-        for (png_uint_32 y = 0; y < rh; ++y) rowPtrs[y] = rows.data() + static_cast<size_t>(y) * rw * 4;
+        if (png_get_rowbytes(png, info) != png_uint_32{w} * 4) png_error(png, "unexpected row layout");
+        ok = true;
+    }
+    if (!ok) {
+        const png_uint_32 fw = w, fh = h;
+        std::string size = fw && fh ? " (" + std::to_string(fw) + " x " + std::to_string(fh) + ", the largest texture is " +
+                                          std::to_string(limit) + ")"
+                                    : "";
+        throw TextureError("cannot read the picture \"" + file + "\": " + st.message + (fw > limit || fh > limit ? size : ""));
+    }
+    const png_uint_32 fw = w, fh = h;
+    texture = std::make_shared<Texture>(static_cast<int>(fw), static_cast<int>(fh), name.empty() ? file : std::move(name));
+    // PNG rows run top to bottom, ours bottom to top: libpng writes each row into place.
+    static_assert(sizeof(Color32) == 4);
+    rowPtrs.resize(fh);
+    for (png_uint_32 y = 0; y < fh; ++y)
+        rowPtrs[y] = reinterpret_cast<png_bytep>(&texture->pixels_[static_cast<size_t>(fh - 1 - y) * fw]);
+    ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
         png_read_image(png, rowPtrs.data());
         png_read_end(png, nullptr);
         ok = true;
     }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(fp);
     if (!ok) throw TextureError("cannot read the picture \"" + file + "\": " + st.message);
-
-    const png_uint_32 fw = w, fh = h;
-    auto t = std::make_shared<Texture>(static_cast<int>(fw), static_cast<int>(fh), name.empty() ? file : std::move(name));
-    for (png_uint_32 y = 0; y < fh; ++y) {
-        // PNG rows run top to bottom; ours bottom to top.
-        std::memcpy(&t->pixels_[static_cast<size_t>(fh - 1 - y) * fw], rows.data() + static_cast<size_t>(y) * fw * 4,
-                    static_cast<size_t>(fw) * 4);
-    }
-    return t;
+    return texture;
 }
 
 std::vector<uint8_t> Texture::EncodePng() const {

@@ -38,6 +38,13 @@ public:
     static std::shared_ptr<Texture> Solid(Color32 c, std::string name = {});
     // Reads a PNG file. Throws TextureError naming the file.
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path, std::string name = {});
+
+    // The largest side a texture may have: kMaxSize (far past any of the game's pictures
+    // and any screen a camera picture is taken of), or less when the GPU says so. Larger
+    // pictures are refused before their pixels are allocated.
+    static constexpr int kMaxSize = 8192;
+    static int MaxSize();
+    static void LimitMaxSize(int gpuMaxSize);  // the context's GL_MAX_TEXTURE_SIZE
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<Color32> pixels,
                                                std::string name = {});
 

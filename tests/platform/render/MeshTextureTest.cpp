@@ -171,6 +171,32 @@ TEST(MeshTest, DamagedGltfAccessorsAreRefused) {
     }
 }
 
+// Twenty nodes that each list the next one twice reach the last a million times; a node
+// graph must be a tree, so the file is refused at the second visit instead.
+TEST(MeshTest, NodeGraphsThatRepeatChildrenAreRefused) {
+    const std::string from = R"("nodes": [{"mesh": 0, "translation": [0, 0, 2]}])";
+    std::string nodes = R"("nodes": [)";
+    for (int i = 0; i < 20; ++i) nodes += "{\"mesh\": 0, \"children\": [" + std::to_string(i + 1) + ", " + std::to_string(i + 1) + "]},";
+    nodes += R"({"mesh": 0}])";
+    std::string text = TriangleGltf();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), nodes);
+    ScratchDir dir;
+    dir.Write("meshes/repeated.gltf", text);
+    try {
+        LoadMeshAsset(dir.str(), "meshes/repeated.gltf");
+        ADD_FAILURE() << "a repeated node graph was built";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("node 20 is reached twice"), std::string::npos) << e.what();
+    }
+    // A scene that names its root twice is the same fault.
+    text = TriangleGltf();
+    text.replace(text.find(R"("nodes": [0])"), 12, R"("nodes": [0, 0])");
+    dir.Write("meshes/twice.gltf", text);
+    EXPECT_THROW(LoadMeshAsset(dir.str(), "meshes/twice.gltf"), DataError);
+}
+
 TEST(TextureTest, PngRoundTripKeepsRowsAndAlpha) {
     ScratchDir dir;
     Texture t(3, 2, "t");
@@ -189,6 +215,44 @@ TEST(TextureTest, PngRoundTripKeepsRowsAndAlpha) {
     EXPECT_THROW(Texture::LoadPng(dir.path() / "missing.png"), TextureError);
     EXPECT_THROW(Texture(0, 5), TextureError);
     EXPECT_THROW(LoadTextureAsset(dir.str(), "/etc/passwd"), DataError);
+}
+
+// A picture larger than any texture may be is refused from its header, before its
+// pixels are allocated; one that breaks off in the middle of its pixels is refused
+// without leaking what was read (the sanitizer build checks the leak).
+TEST(TextureTest, OversizedAndBrokenOffPicturesAreRefused) {
+    ScratchDir dir;
+    Texture t(64, 64, "noise");
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) t.SetPixel(x, y, {uint8_t(x * 37 + y), uint8_t(y * 11), uint8_t(x ^ y), 255});
+    std::vector<uint8_t> png = t.EncodePng();
+
+    std::vector<uint8_t> huge = png;
+    // IHDR data starts at byte 16: width, height (big-endian), then its CRC at byte 29.
+    const uint32_t side = 16384;
+    for (int i = 0; i < 4; ++i) huge[16 + i] = huge[20 + i] = uint8_t(side >> (24 - 8 * i));
+    uint32_t crc = 0xFFFFFFFFu;  // the chunk's CRC-32 over its type and data
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= huge[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    dir.Write("huge.png", std::string(huge.begin(), huge.end()));
+    try {
+        Texture::LoadPng(dir.path() / "huge.png");
+        ADD_FAILURE() << "a 16384 x 16384 picture was read";
+    } catch (const TextureError& e) {
+        EXPECT_NE(std::string(e.what()).find("16384 x 16384"), std::string::npos) << e.what();
+    }
+
+    dir.Write("cut.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
+    EXPECT_THROW(Texture::LoadPng(dir.path() / "cut.png"), TextureError);
+    EXPECT_EQ(Texture::LoadPng([&] {
+                  dir.Write("whole.png", std::string(png.begin(), png.end()));
+                  return dir.path() / "whole.png";
+              }())->pixels(),
+              t.pixels());
 }
 
 TEST(TextureTest, BilinearSamplingWrapsOrClamps) {
