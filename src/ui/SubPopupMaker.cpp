@@ -1,6 +1,8 @@
 #include "ui/SubPopupMaker.h"
 
 #include "core/GameManager.h"
+#include "missions/Customize.h"
+#include "missions/Prizes.h"
 #include "platform/GameObject.h"
 #include "ui/UiManager.h"
 
@@ -8,6 +10,9 @@ namespace Nabtopia::Game {
 
 namespace {
 constexpr int kQuit = 0;
+constexpr int kConfirmPurchase = 6;
+constexpr int kCustomizePage = 2;
+constexpr int kPrizesPage = 3;
 }
 
 SubPopupMaker* SubPopupMaker::Instance() {
@@ -35,11 +40,23 @@ void SubPopupMaker::Close() {
     if (ui && IsOpen()) ui->ResolveBackUiState();
     gameObject().SetActive(false);
     if (ui) ui->inputEnabled = true;
+    if (ui && ui->popupOpen && ui->shownPage == kCustomizePage && ui->customize) ui->customize->SetPreviewVisible(true);
 }
 
 void SubPopupMaker::OnButtonPressed() {
     if (kind == kQuit) {
         if (GameManager* gm = GameManager::Instance()) gm->SaveAndQuit();
+    }
+    UiManager* ui = UiManager::Instance();
+    if (kind == kConfirmPurchase && ui && ui->popupOpen) {
+        // The dialog goes first, so its hide cannot lock the interface after the
+        // purchase routine has given input back.
+        Close();
+        ui->inputEnabled = false;
+        if (ui->shownPage == kPrizesPage && ui->prizes) ui->prizes->MakeUnlockRoutine(itemIndex);
+        else if (ui->shownPage == kCustomizePage && ui->customize) ui->customize->MakeBuyRoutine();
+        else ui->inputEnabled = true;
+        return;
     }
     Close();
 }

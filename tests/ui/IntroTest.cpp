@@ -164,7 +164,7 @@ TEST_F(IntroInTheGameScene, AfterTheIntroTheShellHoldsNoIntroAndOtherTweensRanOn
     ASSERT_NE(top, nullptr);
     // The shell's live copy, as its creation leaves it.
     GameObject* copy = Instantiate(engine.resources().RequireTemplate("Prefabs/Ui/Intro"), top);
-    ui->intro = copy;
+    ui->intro = copy->GetComponent<Intro>();
     Intro& intro = *copy->GetComponent<Intro>();
     Routines::Start(intro.PlayTitleRoutine(), Phase::Frame, intro);
     Run(3.0);
