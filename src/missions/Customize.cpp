@@ -9,6 +9,7 @@
 #include "core/SaveMachineData.h"
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
+#include "missions/ShopGrid.h"
 #include "missions/ShopPurchase.h"
 #include "platform/Engine.h"
 #include "platform/anim/Tween.h"
@@ -28,8 +29,6 @@ constexpr int kBlinkColour = 8;
 constexpr int kTabOtherColour = 9;
 constexpr int kTabBlinkStart = 10;
 constexpr int kCellColour = 26;
-constexpr float kCellWidth = 240;
-constexpr float kCellHeight = 320;
 const char* const kPatternTexture = "Textures/Pattern/UI_Pattern01.svg";
 
 void SetInput(bool on) {
@@ -55,6 +54,20 @@ bool Starting() {
     return gm && gm->IsStarting();
 }
 ControlManager* Controls() { return ControlManager::Instance(); }
+
+// The preview camera sees only its own layer; a model shown there joins it and stands
+// where the rig looks.
+constexpr int kPreviewLayer = 8;
+void PlaceInPreview(Transform& model) {
+    struct Walk {
+        static void Layer(GameObject& g) {
+            g.SetLayer(kPreviewLayer);
+            for (int c = 0; c < g.childCount(); ++c) Layer(*g.GetChild(c));
+        }
+    };
+    Walk::Layer(model.gameObject());
+    if (ControlManager* cm = Controls(); cm && cm->previewRig) model.SetPosition(cm->previewRig->transform().position());
+}
 
 // An item's icon: its table entry, else the rendered icon file of the machine.
 SpritePtr ItemIcon(const ClawMachine& m, const PropsInfo& info, int kind, int index) {
@@ -187,7 +200,6 @@ void Customize::Init() {
         }
         const float h = UiManager::GetGridContentHeight(std::max(maxItems[static_cast<size_t>(k)], 6));
         pages[static_cast<size_t>(k)]->SetSizeDelta({720, h});
-        content->rectTransform()->SetSizeDelta({720, h});
     }
     cellTemplate = nullptr;
     emptyTemplate = nullptr;
@@ -237,17 +249,9 @@ void Customize::SetCellState(int state, Prop& cell) {
 }
 
 void Customize::LayoutPages() {
-    for (auto& page : pages) {
-        if (!page || page->gameObject().childCount() == 0) continue;
-        RectTransform* content = page->gameObject().GetChild(0)->rectTransform();
-        int k = 0;
-        for (int c = 0; c < content->childCount(); ++c) {
-            auto* child = static_cast<RectTransform*>(content->GetChild(c));
-            if (!child->gameObject().activeSelf()) continue;
-            child->SetAnchoredPosition({(static_cast<float>(k % 3) - 1) * kCellWidth, -25 - kCellHeight * (static_cast<float>(k / 3) + 0.5f)});
-            ++k;
-        }
-    }
+    for (auto& page : pages)
+        if (page && page->gameObject().childCount() > 0)
+            if (RectTransform* content = page->gameObject().GetChild(0)->rectTransform()) ShopGrid::Layout(*content);
 }
 
 void Customize::Refresh() {
@@ -593,6 +597,7 @@ void Customize::ShowPreview() {
         Invoke("ApplyTriedColor", 0.7f);
     }
     if (previewT) {
+        PlaceInPreview(*previewT);
         previewT->SetLocalScale(Vector3::Zero());
         previewT->gameObject().SetActive(true);
         Tweens::Scale(*previewT, Vector3::One(), 0.2f).SetDelay(0.7f).SetEase(Ease::OutQuint);
@@ -613,6 +618,7 @@ void Customize::SwapPreviewModel(Transform* model) {
     if (previewT) previewT->gameObject().SetActive(false);
     previewT = model;
     if (!previewT) return;
+    PlaceInPreview(*previewT);
     previewT->SetLocalScale(Vector3::Zero());
     previewT->gameObject().SetActive(true);
     Tweens::Scale(*previewT, Vector3::One(), 0.2f).SetEase(Ease::OutQuint);
@@ -688,6 +694,7 @@ Routine Customize::SwitchTabRoutine(int tab) {
         ClawMachine* m = ShopPurchase::Machine();
         previewT = m ? PreviewModelFor(*m, tab, *tv) : nullptr;
         if (previewT) {
+            PlaceInPreview(*previewT);
             previewT->SetLocalScale(Vector3::Zero());
             previewT->gameObject().SetActive(true);
             Tweens::Scale(*previewT, Vector3::One(), 0.2f).SetEase(Ease::InOutQuad);

@@ -10,6 +10,7 @@
 #include "core/SoundManager.h"
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
+#include "missions/ShopGrid.h"
 #include "missions/ShopPurchase.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
@@ -23,8 +24,6 @@ using namespace Platform;
 
 namespace {
 
-constexpr float kCellWidth = 240;
-constexpr float kCellHeight = 320;
 constexpr int kSelectedTabColour = 7;
 constexpr int kOtherTabColour = 9;
 const std::string kZero = "0";
@@ -96,7 +95,6 @@ void Prizes::Init() {
     for (int i = 0; viewport && i < viewport->childCount(); ++i) {
         GameObject* page = viewport->GetChild(i);
         pages.push_back({page, page->rectTransform()});
-        if (page->childCount() > 0) page->GetChild(0)->rectTransform()->SetSizeDelta({720, height});
         page->rectTransform()->SetSizeDelta({720, height});
         page->SetActive(false);
         GameObject* tab = tapButtons && i < tapButtons->childCount() ? tapButtons->GetChild(i) : nullptr;
@@ -265,22 +263,10 @@ void Prizes::Refresh() {
     LayoutPages();
 }
 
-void Prizes::LayoutGrid(RectTransform& content) {
-    int k = 0;
-    for (int c = 0; c < content.childCount(); ++c) {
-        auto* child = static_cast<RectTransform*>(content.GetChild(c));
-        if (!child->gameObject().activeSelf()) continue;
-        const int col = k % 3;
-        const int row = k / 3;
-        child->SetAnchoredPosition({(static_cast<float>(col) - 1) * kCellWidth, -25 - kCellHeight * (static_cast<float>(row) + 0.5f)});
-        ++k;
-    }
-}
-
 void Prizes::LayoutPages() {
     for (UiObject& page : pages)
         if (page.go && page.go->childCount() > 0)
-            if (RectTransform* content = page.go->GetChild(0)->rectTransform()) LayoutGrid(*content);
+            if (RectTransform* content = page.go->GetChild(0)->rectTransform()) ShopGrid::Layout(*content);
 }
 
 void Prizes::SetTabColors(int page) {

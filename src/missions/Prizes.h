@@ -90,8 +90,6 @@ private:
     int CurrentMachineId() const;
     void ShowCollectionCell(int i, const ClawMachine& machine, const SaveMachineData& d);
     void SetSubtitleForPage(int page);
-    // Rows and cells in sibling order, three per line, shown ones only.
-    static void LayoutGrid(Platform::RectTransform& content);
     void LayoutPages();
     void ClearPrizeNewBadge(int prize);
 };
