@@ -358,7 +358,13 @@ ClickOutcome NabTopiaButton::Dispatch() {
                 return ClickOutcome::Pending;
             }
             return ClickOutcome::Released;
-        default: return ClickOutcome::Released;  // 4: the rewarded video comes with the ads
+        case 4:
+            if (CompleteMission* c = PanelOf(&UiManager::completeMission)) {
+                c->OnTriplePressed();
+                return ClickOutcome::Pending;
+            }
+            return ClickOutcome::Released;
+        default: return ClickOutcome::Released;
         }
     }
     case ButtonGroup::Mission: {

@@ -13,6 +13,7 @@
 #include "missions/MissionHud.h"
 #include "missions/MissionMaker.h"
 #include "missions/Prizes.h"
+#include "missions/PrizeMissionSlot.h"
 #include "missions/ResultFx.h"
 #include "missions/ShowPrize.h"
 #include "platform/TypeRegistry.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<CompleteMission>();
     registry.Register<ShowPrize>();
     registry.Register<ResultFx>();
+    registry.Register<PrizeMissionSlot>();
     RegisterMachineTypes(registry);
     RegisterControlTypes(registry);
 }

@@ -10,6 +10,8 @@
 #include "core/SoundManager.h"
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
+#include "missions/MissionMaker.h"
+#include "missions/PrizeMissionSlot.h"
 #include "missions/ShopGrid.h"
 #include "missions/ShopPurchase.h"
 #include "platform/Engine.h"
@@ -431,7 +433,22 @@ Routine Prizes::UnlockPrizeRoutine(int prize) {
     if (machine) machine->prizes[static_cast<size_t>(prize)].unlock = true;
     if (static_cast<int>(d->prizeUnlock.size()) <= prize) d->prizeUnlock.resize(static_cast<size_t>(prize) + 1, false);
     d->prizeUnlock[static_cast<size_t>(prize)] = true;
-    if (UiManager* ui = UiManager::Instance()) ui->saveOnClose = true;
+    // The reels may show it from now on; a prize the reels already list (its row came
+    // back with a load) gets no second row.
+    UiManager* ui = UiManager::Instance();
+    if (ui && ui->missionMaker && machine) {
+        const int m = machine->machineInfo.machineId;
+        auto& slots = ui->missionMaker->slotMachines;
+        if (m >= 0 && m < static_cast<int>(slots.size()))
+            if (PrizeMissionSlot* slot = slots[static_cast<size_t>(m)].missionSlotScript.get()) {
+                if (std::find(slot->rows.begin(), slot->rows.end(), prize) == slot->rows.end()) {
+                    slot->rows.push_back(prize);
+                    if (std::find(slot->newRows.begin(), slot->newRows.end(), prize) == slot->newRows.end())
+                        slot->newRows.push_back(prize);
+                }
+            }
+    }
+    if (ui) ui->saveOnClose = true;
     ShopPurchase::Save();
     co_await WaitForSeconds(0.7f);
     if (prize < static_cast<int>(lists.size()) && lists[static_cast<size_t>(prize)].listT) {

@@ -5,16 +5,14 @@
 
 namespace Nabtopia::Nrbf {
 
-Value Value::Decimal(std::string text) {
-    Value v = Raw(PrimitiveType::Decimal, 0);
-    v.decimal = std::move(text);
-    return v;
+Value Graph::AddDecimal(std::string text) {
+    decimals.push_back(std::move(text));
+    return Value::Raw(PrimitiveType::Decimal, decimals.size() - 1);
 }
-
 
 bool Value::operator==(const Value& o) const {
     // The offset only says where a value came from, not what it is.
-    return kind == o.kind && type == o.type && bits == o.bits && decimal == o.decimal;
+    return kind == o.kind && type == o.type && bits == o.bits;
 }
 
 std::string TypeRef::Describe() const {

@@ -19,12 +19,13 @@ using NodeIndex = uint32_t;
 enum class ValueKind : uint8_t { Null, Primitive, Object };
 
 // One member value or array item: null, an inline primitive, or a reference to a node.
+// Sixteen bytes: arrays hold one per item, and an item can take as little as one byte
+// of the stream.
 struct Value {
     ValueKind kind = ValueKind::Null;
     PrimitiveType type = PrimitiveType::Null;  // for primitives
-    uint64_t bits = 0;                         // primitive bits (zero-extended) or node index
-    std::string decimal;                       // Decimal's text form
     uint32_t offset = 0;                       // stream offset it was read from
+    uint64_t bits = 0;  // primitive bits (zero-extended), node index, or a Decimal's index in Graph::decimals
 
     // Inline: codecs make values by the thousand.
     static Value Null() { return {}; }
@@ -55,7 +56,6 @@ struct Value {
     static Value Double(double v) { return Raw(PrimitiveType::Double, std::bit_cast<uint64_t>(v)); }
     static Value TimeSpan(int64_t ticks) { return Raw(PrimitiveType::TimeSpan, static_cast<uint64_t>(ticks)); }
     static Value DateTime(uint64_t ticksAndKind) { return Raw(PrimitiveType::DateTime, ticksAndKind); }
-    static Value Decimal(std::string text);
 
     bool IsNull() const { return kind == ValueKind::Null; }
     bool IsObject() const { return kind == ValueKind::Object; }
@@ -145,6 +145,10 @@ struct Node {
 struct Graph {
     std::vector<Node> nodes;
     NodeIndex root = 0;
+    std::vector<std::string> decimals;  // the text forms of Decimal values, which index them
+
+    Value AddDecimal(std::string text);
+    const std::string& DecimalText(const Value& v) const { return decimals.at(static_cast<size_t>(v.bits)); }
 
     NodeIndex Add(Node node);
     NodeIndex AddString(std::string value);

@@ -277,7 +277,10 @@ private:
         case PrimitiveType::TimeSpan:
         case PrimitiveType::DateTime: v.bits = Raw<uint64_t>("a 64-bit value"); break;
         case PrimitiveType::Char: v.bits = Utf8Char(); break;
-        case PrimitiveType::Decimal: v.decimal = Text("a Decimal"); break;
+        case PrimitiveType::Decimal:
+            v.bits = graph_.decimals.size();
+            graph_.decimals.push_back(Text("a Decimal"));
+            break;
         default: Fail(pos_, "no value of primitive type " + std::string(PrimitiveName(type)));
         }
     }

@@ -16,8 +16,8 @@ namespace Nabtopia::Nrbf {
 
 // What reading may hold in memory, unless told otherwise: kBytesPerInputByte times the
 // stream's size, at least kMinMemory and never more than kMaxMemory. A real save takes
-// about 20 bytes of graph per byte of stream.
-inline constexpr size_t kBytesPerInputByte = 64;
+// about 10 bytes of graph per byte of stream.
+inline constexpr size_t kBytesPerInputByte = 32;
 inline constexpr size_t kMinMemory = size_t{4} << 20;
 inline constexpr size_t kMaxMemory = size_t{256} << 20;
 size_t MemoryBudget(size_t streamBytes);

@@ -137,7 +137,10 @@ private:
     [[gnu::noinline]] void OtherPrimitiveBytes(const Value& v) {
         switch (v.type) {
         case PrimitiveType::Char: Utf8(static_cast<char32_t>(v.bits)); return;
-        case PrimitiveType::Decimal: Text(v.decimal); return;
+        case PrimitiveType::Decimal:
+            if (v.bits >= g_.decimals.size()) Fail("a Decimal value without its text");
+            Text(g_.decimals[static_cast<size_t>(v.bits)]);
+            return;
         default: break;
         }
         Fail("a value of type " + std::string(PrimitiveName(v.type)) + " cannot be written");

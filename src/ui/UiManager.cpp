@@ -706,6 +706,13 @@ void UiManager::ToggleMainPopup(bool open) {
             customize->ClosePreview();
         popupOpen = true;
         shownPage = currentPage;
+        // The page's title and colours; the slides come with the pages.
+        const int page = currentPage;
+        if (popupBackgrounds[0].image) popupBackgrounds[0].image->SetColor(PaletteColor(2 * page + 1));
+        if (popupBackgrounds[1].image) popupBackgrounds[1].image->SetColor(PaletteColor(2 * page));
+        LocalizeTextManager* words = LocalizeTextManager::Instance();
+        if (User* user = Player(); words && user && popupTitle && page >= 0 && page < 4)
+            popupTitle->SetText(words->menuWords(std::clamp(user->language, 0, kLanguageCount - 1), page));
         if (shownPage == kCustomizePageIndex && customize) customize->Refresh();
         if (shownPage == kPrizesPageIndex && prizes) prizes->Refresh();
     } else {

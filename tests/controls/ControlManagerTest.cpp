@@ -85,6 +85,16 @@ TEST_F(ControlManagerTest, HeldJoystickLocksInputAndDimsTheMenu) {
     EXPECT_EQ(ui->mainMenuButtonsState, 1);
 }
 
+// The view button locks input before it asks for the close-up; with no machine (or no
+// close-up camera) there is nothing to toggle, and input must still come back.
+TEST_F(ControlManagerTest, ACloseUpToggleWithNothingToToggleGivesInputBack) {
+    gm->currentMachine = nullptr;
+    ui->inputEnabled = false;
+    cm->ToggleCloseView(1);
+    EXPECT_TRUE(ui->inputEnabled);
+    EXPECT_EQ(gm->viewMode, 0);
+}
+
 TEST_F(ControlManagerTest, MoveInputIsTheStickOnlyInsideAMachineWhileHeld) {
     joystick->inputVector = {0.6f, 0, -0.8f};
     struct Case {

@@ -25,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/app/PlatformTypes.h"
+#include "support/UiElements.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -143,15 +144,7 @@ protected:
 
     static GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
                                Vector2 pivot, Vector2 anchored, Vector2 size) {
-        GameObject* g = GameObject::Create(name, parent, true);
-        RectTransform* rt = g->rectTransform();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = anchored;
-        rt->sizeDelta = size;
-        rt->ApplyLayout();
-        return g;
+        return NabTest::UiElement(name, parent, anchorMin, anchorMax, pivot, anchored, size);
     }
 
     void MakeInterface() {

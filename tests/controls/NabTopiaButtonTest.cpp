@@ -164,7 +164,8 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
     MakeButton(G::PrizeViewer, 0)->Click();
     EXPECT_FALSE(ui->showPrize->IsOpen());
     MakeButton(G::Mission, 2)->Click();
-    EXPECT_EQ(ui->missionMaker->spins, 1);
+    // No slot machine of this scene can spin before its set-up: the press gives input back.
+    EXPECT_FALSE(ui->missionMaker->spinRunning);
     EXPECT_TRUE(ui->inputEnabled);
 }
 

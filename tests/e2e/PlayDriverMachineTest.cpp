@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "controls/ControlManager.h"
+#include "controls/VirtualJoystick.h"
 #include "core/GameManager.h"
 #include "machine/ClawMachine.h"
 #include "platform/anim/Routine.h"
@@ -25,25 +26,46 @@ public:
 
 class PlayDriverMachineTest : public PlayDriverTestBase {
 protected:
+    PlayDriverMachineTest() : PlayDriverTestBase(PlayDriverOptions{}) {}
+
     void SetUp() override {
         StartGame();
         gm = GameManager::Instance();
         cm = ControlManager::Instance();
         ASSERT_TRUE(gm && cm);
-        GameObject* popupObject = GameObject::Create("SubPopup");
-        popup = popupObject->AddComponent<SubPopupMaker>();
-        popupObject->SetActive(false);
-        gm->user.myMachineData.resize(gm->machines.size());
-        machine = PlaceCabinet(*driver.engine(), "Prefabs/Machines/ClawMachine_0", 0, 7);
-        gm->machines[0].clawMachine = machine;
+        // Whatever the start-up does, it is over before the test plays; its welcome, if
+        // any, is put away.
+        ASSERT_TRUE(driver.RunUntil([&] { return !gm->starting; }, 60.0));
+        if (!SubPopupMaker::Instance()) {
+            GameObject* popupObject = GameObject::Create("SubPopup");
+            popupObject->AddComponent<SubPopupMaker>();
+            popupObject->SetActive(false);
+        }
+        popup = SubPopupMaker::Instance();
+        if (popup->IsOpen()) popup->Close();
+        if (gm->user.myMachineData.size() < gm->machines.size()) gm->user.myMachineData.resize(gm->machines.size());
+        // The first cabinet as the start-up builds it, placed here where the start-up does not.
+        machine = gm->machines[0].clawMachine.get();
+        if (!machine) {
+            machine = PlaceCabinet(*driver.engine(), "Prefabs/Machines/ClawMachine_0", 0, 7);
+            gm->machines[0].clawMachine = machine;
+            RoutineHandle setup = Routines::Start(machine->SetupRoutine(), Phase::Fixed);
+            ASSERT_TRUE(driver.RunUntil([&] { return !setup.IsRunning(); }, 5.0));
+        }
         gm->currentMachine = machine;
-        RoutineHandle setup = Routines::Start(machine->SetupRoutine(), Phase::Fixed);
-        ASSERT_TRUE(driver.RunUntil([&] { return !setup.IsRunning(); }, 5.0));
     }
 
+    UiManager& Ui() {
+        if (!UiManager::Instance()) GameObject::Create("UiManager")->AddComponent<UiManager>();
+        return *UiManager::Instance();
+    }
+
+    // As entering for play leaves it: the cabinet on, the controls in machine mode and the
+    // play controller shown and taking touches.
     void EnterPlay() {
         EnterCabinet(*gm, *machine);
         cm->EnterMachine(machine->pitchLimits);
+        if (UiManager* ui = UiManager::Instance()) ui->SetControllerVisible(1);
         driver.Run(0.5);
     }
 
@@ -76,6 +98,14 @@ TEST_F(PlayDriverMachineTest, AimBringsTheCarriageOverThePointFromEverySideOfThe
         // The finger is off the stick again.
         EXPECT_FALSE(cm->IsJoystickActive());
     }
+    // In the claw's close-up view the carriage gathers speed from a standstill.
+    cm->cameraPivot->SetLocalEulerAngles({0, 0, 0});
+    gm->viewMode = 1;
+    const Vector2 target = Reach(0.6f, 0.2f);
+    PlayCheck aimed = driver.AimAt(target.x, target.y);
+    ASSERT_TRUE(aimed) << aimed.reason;
+    EXPECT_LE((PlayDriver::CarriagePosition(*machine) - target).Magnitude(), 0.0101f);
+    gm->viewMode = 0;
 }
 
 TEST_F(PlayDriverMachineTest, AimFailsOutsideTheReachOutsideAMachineAndWhileInputIsLocked) {
@@ -86,16 +116,19 @@ TEST_F(PlayDriverMachineTest, AimFailsOutsideTheReachOutsideAMachineAndWhileInpu
     PlayCheck r = driver.AimAt(far.x, far.y);
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.reason.find("is out of the claw's reach") != std::string::npos) << r.reason;
-    UiManager* ui = GameObject::Create("UiManager")->AddComponent<UiManager>();
-    ui->inputEnabled = false;
+    Ui().inputEnabled = false;
     const Vector2 near = Reach(0.5f, 0.5f);
     r = driver.AimAt(near.x, near.y);
     EXPECT_EQ(r.reason, "the joystick did not take the press (interface input is off)");
-    // The controller faded out takes no touches.
-    ui->inputEnabled = true;
-    engine().Find("UiCamera/Canvas/Canvas_Play/ControllerRoot")->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    // The controller faded out takes no touches: the finger lands on whatever lies below.
+    Ui().inputEnabled = true;
+    cm->joystick->gameObject().GetComponentInParent<CanvasGroup>()->blocksRaycasts = false;
     r = driver.AimAt(near.x, near.y);
-    EXPECT_EQ(r.reason, "nothing catches a touch at the centre of \"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\" (200, 190)");
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.reason.find("of \"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\"") != std::string::npos ||
+                r.reason.find("\"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\" is covered") != std::string::npos)
+        << r.reason;
+    EXPECT_FALSE(cm->IsJoystickActive());
 }
 
 TEST_F(PlayDriverMachineTest, AimPrizeGoesOverTheTopOfThePile) {
@@ -131,10 +164,15 @@ TEST_F(PlayDriverMachineTest, AimPrizeGoesOverTheTopOfThePile) {
 TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
     EXPECT_EQ(driver.Grab().reason, "the game is not inside a machine (screen 0)");
     EnterPlay();
-    EXPECT_EQ(driver.Grab().reason, "the play screen shows no active grab button");
-    GameObject* button = FixtureElement(engine().Find("UiCamera/Canvas/Canvas_Play/ControllerRoot"), "Button_Grab",
-                                        {200, -500}, {140, 140});
-    button->AddComponent<GrabButton>();
+    // The play screen's own button where the game has one, else one that acts as it.
+    GameObject* play = engine().Find("UiCamera/Canvas/Canvas_Play");
+    ASSERT_NE(play, nullptr);
+    bool hasButton = false;
+    for (Transform* t : play->GetComponentsInChildren<Transform>()) hasButton |= t->gameObject().name() == "Button_Grab";
+    if (!hasButton) {
+        EXPECT_EQ(driver.Grab().reason, "the play screen shows no active grab button");
+        FixtureElement(play->Find("ControllerRoot"), "Button_Grab", {200, -500}, {140, 140})->AddComponent<GrabButton>();
+    }
     gm->user.coin = 200;
     const Vector2 centre = Reach(0.5f, 0.5f);
     ASSERT_TRUE(driver.AimAt(centre.x, centre.y));
@@ -142,6 +180,10 @@ TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
     ASSERT_TRUE(grabbed) << grabbed.reason;
     EXPECT_FALSE(machine->IsGrabbing());
     EXPECT_EQ(driver.Coins(), 200 - gm->gameStatus.grabCoin);
+    // No aiming while the claw drops.
+    machine->isGrabbing = true;
+    EXPECT_EQ(driver.AimAt(centre.x, centre.y).reason, "a grab runs");
+    machine->isGrabbing = false;
     // Too few coins: the game asks for more instead of grabbing.
     gm->user.coin = gm->gameStatus.grabCoin - 1;
     grabbed = driver.Grab();

@@ -1,8 +1,11 @@
-// The driver on the real scene: taps, presses, drags, swipes and keys travel through the
+// The driver on a fixture scene: taps, presses, drags, swipes and keys travel through the
 // input and event systems and fail the way a finger would; the game's readiness, the data
 // folder, the system language, quitting and restarting.
 
+#include <unistd.h>
+
 #include <fstream>
+#include <set>
 
 #include "PlayFixture.h"
 #include "controls/ControlManager.h"
@@ -12,6 +15,7 @@
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -38,6 +42,9 @@ TEST_F(PlayDriverTest, ATapClicksTheElementAtItsCentreOrSaysWhyAFingerCannot) {
     // A label that catches the touch itself still sends it to its button.
     ClickCounter* labelled = FixtureButton(canvas, "Button_Label", {600, 250}, "Go");
     labelled->gameObject().Find("Text_Label")->GetComponent<Text>()->raycastTarget = true;
+    // A handle drawn on its stick that leaves the touches to the stick.
+    GameObject* stick = FixtureElement(canvas, "Stick", {150, 200}, {200, 200});
+    FixtureElement(stick, "Knob", {0, 0}, {80, 80})->GetComponent<Image>()->raycastTarget = false;
 
     const std::string base = "UiCamera/Canvas/Canvas_Fixture/";
     struct Case {
@@ -56,8 +63,8 @@ TEST_F(PlayDriverTest, ATapClicksTheElementAtItsCentreOrSaysWhyAFingerCannot) {
         {base + "Dead/Button_Dead", "\"" + base + "Dead/Button_Dead\" lies under a canvas group that is not interactable"},
         {base + "Plain", "nothing catches a touch at the centre of \"" + base + "Plain\" (500, 400)"},
         {base + "Button_Far", "the centre of \"" + base + "Button_Far\" (2000, 400) is off the screen"},
-        {"*/Joystick/Handle", "\"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick/Handle\" does not catch touches: a "
-                              "tap at its centre lands on \"UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick\""},
+        {base + "Stick/Knob", "\"" + base + "Stick/Knob\" does not catch touches: a tap at its centre lands on \"" +
+                                  base + "Stick\""},
         {"GameManager", "\"GameManager\" is not an interface element"},
     };
     for (const Case& c : cases) {
@@ -295,6 +302,47 @@ TEST_F(PlayDriverTest, QuitClosesTheWindowAndWaitsForTheGameToStop) {
     EXPECT_FALSE(driver.Idle());
     ASSERT_TRUE(driver.Restart());
     EXPECT_TRUE(driver.running());
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+// Started with rendering, the game draws into a hidden window and a shot is a picture
+// of the whole screen; without it a shot is skipped, not failed.
+TEST(PlayDriverRender, AShotIsAPictureOfTheWholeScreen) {
+    Log::SetQuiet(true);
+    const auto file = std::filesystem::temp_directory_path() / ("nabtopia-shot-" + std::to_string(::getpid()) + ".png");
+    {
+        PlayDriver headless;
+        ASSERT_TRUE(headless.Start());
+        PlayCheck skipped = headless.Shot(file);
+        EXPECT_TRUE(skipped);
+        EXPECT_EQ(skipped.reason, "not drawn (the run does not render)");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    PlayDriverOptions options;
+    options.render = true;
+    PlayDriver driver(options);
+    PlayCheck started = driver.Start();
+    if (!started) GTEST_SKIP() << started.reason;
+    driver.Run(0.5);
+    ASSERT_TRUE(driver.Shot(file));
+    Log::SetQuiet(false);
+    auto picture = Texture::LoadPng(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture);
+    // Portrait, as the window, and a drawn scene rather than one cleared colour.
+    EXPECT_GT(picture->height(), picture->width());
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture->height(); y += 8)
+        for (int x = 0; x < picture->width(); x += 8) {
+            const Color32 c = picture->GetPixel(x, y);
+            colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace

@@ -132,10 +132,23 @@ inline PlayPath PlayPathOf(const std::string& text) {
     return path ? *path : PlayPath{};
 }
 
-// The driver on the real scene, with its log kept quiet.
+// A scene of its own for what the driver does with any interface: a game manager with
+// the starting coins and an empty interface root, so that nothing the game adds to its
+// own scene lies under the fixture's elements.
+inline constexpr const char* kFixtureAssets = NAB_FIXTURES_DIR "/e2e";
+
+inline PlayDriverOptions FixtureSceneOptions() {
+    PlayDriverOptions o;
+    o.assetsDir = kFixtureAssets;
+    return o;
+}
+
+// The driver on a scene (the fixture scene unless told), with its log kept quiet.
 class PlayDriverTestBase : public ::testing::Test {
 protected:
-    PlayDriverTestBase() { Log::SetQuiet(true); }
+    explicit PlayDriverTestBase(PlayDriverOptions options = FixtureSceneOptions()) : driver(std::move(options)) {
+        Log::SetQuiet(true);
+    }
     ~PlayDriverTestBase() override { Log::SetQuiet(false); }
 
     void StartGame(PlayStartOptions options = {}) {

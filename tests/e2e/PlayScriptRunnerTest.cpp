@@ -1,7 +1,13 @@
-// Whole scripts run against the real scene with a few fixture buttons: blocks and
+// Whole scripts run against the fixture scene with a few buttons: blocks and
 // breaks play on as written, and a failing script names its line, what went wrong and
 // where the game's data was left.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "PlayFixture.h"
@@ -23,6 +29,7 @@ protected:
     Result Play(const std::string& script) {
         PlayRunOptions options;
         options.scriptName = "test.play";
+        options.driver = FixtureSceneOptions();
         options.driver.afterBoot = [this](Engine& engine) {
             GameObject* canvas = FixtureCanvas(engine);
             ClickCounter* counter = FixtureButton(canvas, "Button_Count", {200, 1000}, "Count");
@@ -150,6 +157,61 @@ TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {
     std::ostringstream out;
     EXPECT_EQ(RunPlayScriptFile("/nonexistent/x.play", {}, out), 2);
     EXPECT_EQ(out.str(), "play_script: cannot read \"/nonexistent/x.play\"\n");
+}
+
+}  // namespace
+}  // namespace Nabtopia::Game::Testing
+
+namespace Nabtopia::Game::Testing {
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    std::string output;
+};
+
+// The runner program with these arguments, its standard output and error together.
+ProgramRun RunProgram(const std::string& arguments) {
+    ProgramRun run;
+    const std::string command = std::string(PLAY_SCRIPT_PROGRAM) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(PlayScriptProgram, ExitsZeroOnlyWhenEveryStepPassed) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nabtopia-runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "good.play") << "start\nrun 0.2\nexpect coins 200\nexpect idle\n";
+    std::ofstream(dir / "bad.play") << "start\n\nexpect coins 7   # not the starting coins\nexpect idle\n";
+    std::ofstream(dir / "broken.play") << "start\nrepeat\n";
+    const std::string assets = std::string("--assets ") + kFixtureAssets + " ";
+
+    ProgramRun good = RunProgram(assets + (dir / "good.play").string());
+    EXPECT_EQ(good.code, 0) << good.output;
+    EXPECT_EQ(good.output, "good.play: passed (4 steps)\n");
+
+    // A given data folder is the one the game writes into, and it is left as it is.
+    ProgramRun bad = RunProgram(assets + "--data-dir " + (dir / "data").string() + " " + (dir / "bad.play").string());
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.output, "bad.play:3: expect coins 7\n  failed: not so: coins: 200\n  data folder: " + (dir / "data").string() + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "nabtopia.log"));
+
+    ProgramRun broken = RunProgram(assets + (dir / "broken.play").string());
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_EQ(broken.output, "broken.play:2: usage: repeat N\n");
+
+    for (const char* args : {"", "--fast x.play", "a.play b.play"}) {
+        ProgramRun usage = RunProgram(std::string(args));
+        EXPECT_EQ(usage.code, 2) << args;
+        EXPECT_NE(usage.output.find("usage: play_script [--assets DIR] [--data-dir DIR] [--render] SCRIPT"), std::string::npos)
+            << args << ": " << usage.output;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

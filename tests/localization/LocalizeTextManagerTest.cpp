@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -282,6 +283,68 @@ bool LatinByDesign(const LocalizedCell& c) {
     return false;
 }
 
+// Characters written one way in Simplified and another in Traditional Chinese (only
+// pairs where neither form is also a word of the other script).
+constexpr std::pair<char32_t, char32_t> kSimplifiedTraditional[] = {
+    {U'这', U'這'}, {U'们', U'們'}, {U'币', U'幣'}, {U'获', U'獲'}, {U'吗', U'嗎'}, {U'个', U'個'}, {U'为', U'為'},
+    {U'时', U'時'}, {U'说', U'說'}, {U'开', U'開'}, {U'关', U'關'}, {U'门', U'門'}, {U'问', U'問'}, {U'间', U'間'},
+    {U'车', U'車'}, {U'长', U'長'}, {U'让', U'讓'}, {U'购', U'購'}, {U'买', U'買'}, {U'卖', U'賣'}, {U'钱', U'錢'},
+    {U'奖', U'獎'}, {U'机', U'機'}, {U'戏', U'戲'}, {U'数', U'數'}, {U'据', U'據'}, {U'载', U'載'}, {U'败', U'敗'},
+    {U'务', U'務'}, {U'转', U'轉'}, {U'还', U'還'}, {U'进', U'進'}, {U'选', U'選'}, {U'择', U'擇'}, {U'设', U'設'},
+    {U'语', U'語'}, {U'页', U'頁'}, {U'视', U'視'}, {U'频', U'頻'}, {U'广', U'廣'}, {U'点', U'點'}, {U'击', U'擊'},
+    {U'帮', U'幫'}, {U'云', U'雲'}, {U'连', U'連'}, {U'现', U'現'}, {U'动', U'動'}, {U'图', U'圖'}, {U'无', U'無'},
+    {U'样', U'樣'}, {U'种', U'種'}, {U'题', U'題'}, {U'话', U'話'}, {U'应', U'應'}, {U'该', U'該'}, {U'爱', U'愛'},
+    {U'乐', U'樂'}, {U'声', U'聲'}, {U'线', U'線'}, {U'级', U'級'}, {U'经', U'經'}, {U'过', U'過'}, {U'达', U'達'},
+    {U'单', U'單'}, {U'会', U'會'}, {U'员', U'員'}, {U'体', U'體'}, {U'验', U'驗'}, {U'换', U'換'}, {U'补', U'補'},
+    {U'满', U'滿'}, {U'错', U'錯'}, {U'误', U'誤'}, {U'确', U'確'}, {U'认', U'認'}, {U'请', U'請'}, {U'试', U'試'},
+    {U'边', U'邊'}, {U'颜', U'顏'}, {U'装', U'裝'}, {U'备', U'備'}, {U'读', U'讀'}, {U'启', U'啟'},
+    {U'将', U'將'}, {U'态', U'態'}, {U'义', U'義'}, {U'礼', U'禮'}, {U'红', U'紅'}, {U'绿', U'綠'},
+    {U'蓝', U'藍'}, {U'黄', U'黃'}, {U'鱼', U'魚'}, {U'鸟', U'鳥'}, {U'龙', U'龍'}, {U'猫', U'貓'},
+    {U'总', U'總'}, {U'计', U'計'}, {U'标', U'標'}, {U'厅', U'廳'},
+};
+
+bool Hangul(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+bool Kana(char32_t c) { return c >= 0x3040 && c <= 0x30FF; }
+bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+// What is wrong with a text's script for its column, or "" when nothing.
+std::string ScriptFault(int language, std::string_view text) {
+    std::vector<char32_t> cps;
+    if (!Decode(text, cps)) return "malformed UTF-8";
+    auto any = [&](bool (*is)(char32_t)) { return std::any_of(cps.begin(), cps.end(), is); };
+    auto has = [&](char32_t c) { return std::find(cps.begin(), cps.end(), c) != cps.end(); };
+    switch (language) {
+    case Korean:
+        if (!any(Hangul)) return "no Hangul";
+        if (any(Kana)) return "kana in Korean";
+        break;
+    case Japanese:
+        if (!any(Kana) && !any(Ideograph)) return "neither kana nor kanji";
+        if (any(Hangul)) return "Hangul in Japanese";
+        break;
+    case SimplifiedChinese:
+    case TraditionalChinese:
+        if (any(Hangul) || any(Kana)) return "Hangul or kana in Chinese";
+        if (!any(Ideograph)) return "no Chinese characters";
+        for (auto [simplified, traditional] : kSimplifiedTraditional) {
+            if (language == SimplifiedChinese && has(traditional)) return "Traditional character in Simplified Chinese";
+            if (language == TraditionalChinese && has(simplified)) return "Simplified character in Traditional Chinese";
+        }
+        break;
+    }
+    return "";
+}
+
+// The check itself tells the scripts apart.
+TEST(LocalizedTexts, ScriptCheckTellsTheColumnsApart) {
+    EXPECT_EQ(ScriptFault(TraditionalChinese, "获得100金币。"), "Simplified character in Traditional Chinese");
+    EXPECT_EQ(ScriptFault(SimplifiedChinese, "獲得100金幣。"), "Traditional character in Simplified Chinese");
+    EXPECT_EQ(ScriptFault(Korean, "コインが足りません。"), "no Hangul");
+    EXPECT_EQ(ScriptFault(Japanese, "코인이 부족합니다."), "neither kana nor kanji");
+    EXPECT_EQ(ScriptFault(SimplifiedChinese, "コインが足りません。"), "Hangul or kana in Chinese");
+    EXPECT_EQ(ScriptFault(TraditionalChinese, "獲得100金幣。"), "");
+}
+
 TEST(LocalizedTexts, EveryTranslationIsWrittenInItsLanguage) {
     LocalizeTextManager m;
     std::map<std::pair<std::string_view, std::vector<int>>, std::string_view> english;
@@ -293,6 +356,7 @@ TEST(LocalizedTexts, EveryTranslationIsWrittenInItsLanguage) {
         SCOPED_TRACE(Where(c));
         EXPECT_NE(c.text, english.at({c.grid, KeyOf(c)})) << "copy of the English text";
         EXPECT_TRUE(HasNonAscii(c.text)) << c.text;
+        EXPECT_EQ(ScriptFault(c.language, c.text), "") << c.text;
     }
 }
 

@@ -70,7 +70,7 @@ TEST(GrabRoutine, AnAimedGrabCarriesAPrizeIntoTheBasket) {
     EXPECT_FALSE(m.prizeInBasket);
     EXPECT_FALSE(m.prizeDropped);
     EXPECT_EQ(s.ui->controllerVisible, 0);
-    EXPECT_EQ(s.gm->combo, 2);
+    EXPECT_EQ(s.gm->combo, 3) << "the counted prize raises the combo";
     EXPECT_FALSE(s.controls->grabInProgress);
     // The carriage ended in the basket corner with the claw open.
     EXPECT_LT(m.clawBoxT->position().x, m.xLimits[0]);

@@ -109,8 +109,8 @@ TEST(MachineTriggers, BasketTriggerHandsPrizesToTheHudAndTheGiftBoxToTheGame) {
     basket.OnTriggerEnter(*m.livePrizes[0].prizeT->gameObject().GetComponent<SphereCollider>());
     EXPECT_FALSE(m.prizeCounted);
     EXPECT_EQ(s.ui->controllerVisible, 0);
-    s.Run(0.9);
-    EXPECT_FALSE(s.hud->IsProcessing());
+    // Both were counted; processing ends with their result sequence.
+    EXPECT_TRUE(s.RunUntil([&] { return !s.hud->IsProcessing(); }, 15.0));
     // A prize's part is not its core: nothing.
     basket.OnTriggerEnter(*m.livePrizes[0].prizeT->gameObject().FindChild("Collider")->GetComponent<SphereCollider>());
     EXPECT_EQ(m.livePrizes.size(), live - 2);

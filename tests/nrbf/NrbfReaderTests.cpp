@@ -46,7 +46,7 @@ TEST_F(GeneralGraph, ReadsEveryPrimitiveType) {
     EXPECT_EQ(M("f").AsSingle(), 1.5f);
     EXPECT_EQ(M("d").AsDouble(), -2.25);
     EXPECT_TRUE(M("dec").IsPrimitive(PrimitiveType::Decimal));
-    EXPECT_EQ(M("dec").decimal, "123.456");
+    EXPECT_EQ(g.DecimalText(M("dec")), "123.456");
     EXPECT_EQ(M("dt").bits, (uint64_t{1} << 62) | 639342075090000000u);  // kind Utc in the top bits
     EXPECT_EQ(M("ts").AsInt64(), 900000000);
     // An enum is a value type whose one member is its number.
@@ -125,7 +125,7 @@ TEST_F(GeneralGraph, ReadsEveryArrayKind) {
     EXPECT_EQ(Items(g, M("chars")).items[2].bits, 0xD55Cu);
     EXPECT_EQ(Items(g, M("doubles")).items[1].AsDouble(), -1e300);
     EXPECT_EQ(Items(g, M("dates")).items[1].bits, (uint64_t{2} << 62) | 639158688000000000u);
-    EXPECT_EQ(Items(g, M("decimals")).items[1].decimal, "-0.001");
+    EXPECT_EQ(g.DecimalText(Items(g, M("decimals")).items[1]), "-0.001");
     EXPECT_EQ(Items(g, M("bytes")).items[2].bits, 3u);
 }
 

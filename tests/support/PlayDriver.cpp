@@ -305,10 +305,7 @@ PlayCheck PlayDriver::Tap(const PlayPath& path) {
     if (!found.object) return PlayCheck::Fail(found.error);
     Vector2 point;
     if (PlayCheck where = TapPoint(*found.object, point); !where) return where;
-    Touch(static_cast<int>(TouchPhase::Began), point);
-    Frame();
-    Touch(static_cast<int>(TouchPhase::Ended), point);
-    Frame();
+    TapAt(point);
     return PlayCheck::Pass();
 }
 
@@ -338,11 +335,15 @@ PlayCheck PlayDriver::Press(std::string_view label) {
     }
     Vector2 point;
     if (PlayCheck where = TapPoint(*matching[0], point); !where) return where;
+    TapAt(point);
+    return PlayCheck::Pass();
+}
+
+void PlayDriver::TapAt(Vector2 point) {
     Touch(static_cast<int>(TouchPhase::Began), point);
     Frame();
     Touch(static_cast<int>(TouchPhase::Ended), point);
     Frame();
-    return PlayCheck::Pass();
 }
 
 void PlayDriver::Stroke(Vector2 from, Vector2 delta, double seconds) {
@@ -408,6 +409,8 @@ PlayCheck PlayDriver::AimAt(float x, float z) {
     if (!gm || !machine || !machine->clawBoxT || !machine->clawMoverT) return PlayCheck::Fail("there is no machine to aim in");
     if (gm->gameScreen != 2) return PlayCheck::Fail("the game is not inside a machine (screen " + std::to_string(gm->gameScreen) + ")");
     if (!cm || !cm->joystick) return PlayCheck::Fail("there is no joystick");
+    // The carriage does not move while the claw drops.
+    if (machine->IsGrabbing()) return PlayCheck::Fail("a grab runs");
     const Vector2 target{x, z};
     // The carriage stops at its limits (on the box's x and the mover's z).
     if (x < machine->xLimits[0] || x > machine->xLimits[1] || z < machine->zLimits[0] || z > machine->zLimits[1])
@@ -530,9 +533,7 @@ PlayCheck PlayDriver::Grab() {
                                                : "the play screen shows several grab buttons");
     Vector2 point;
     if (PlayCheck where = TapPoint(*buttons[0], point); !where) return where;
-    Touch(static_cast<int>(TouchPhase::Began), point);
-    Frame();
-    Touch(static_cast<int>(TouchPhase::Ended), point);
+    TapAt(point);
     if (!RunUntil([&] { return machine->IsGrabbing(); }, 1.0)) {
         SubPopupMaker* popup = SubPopupMaker::Instance();
         if (popup && popup->IsOpen())

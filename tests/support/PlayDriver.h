@@ -130,6 +130,8 @@ public:
 private:
     PlayCheck Boot();
     void Touch(int phase, Platform::Vector2 point);
+    // A press and a release at one point, a frame each.
+    void TapAt(Platform::Vector2 point);
     // Press at `from`, move to `from + delta` over `seconds`, release.
     void Stroke(Platform::Vector2 from, Platform::Vector2 delta, double seconds);
     PlayCheck Running() const;

@@ -46,17 +46,25 @@ protected:
         Vector2 min, max;  // screen rectangle, logical pixels
     };
     // Every text drawn this frame with some alpha and something to say.
-    std::vector<ShownText> ShownTexts() {
+    // Texts under objects whose path holds `under` (all when empty).
+    std::vector<ShownText> ShownTexts(const std::string& under = {}) {
         UiSystem& uis = UiSystem::Of(engine);
         uis.Refresh();
         std::vector<ShownText> out;
         for (const UiItem& item : uis.items()) {
             auto* t = dynamic_cast<Text*>(item.graphic);
             if (!t || !item.visible || item.alpha * t->color().a < 0.5f || t->text.empty()) continue;
+            if (!under.empty() && t->gameObject().Path().find(under) == std::string::npos) continue;
             Vector2 lo = item.corners[0], hi = item.corners[0];
             for (const Vector2& c : item.corners) {
                 lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
                 hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            // A text scrolled out of its list's window is not on screen.
+            if (item.clipped) {
+                lo = {std::max(lo.x, item.clip.x), std::max(lo.y, item.clip.y)};
+                hi = {std::min(hi.x, item.clip.xMax()), std::min(hi.y, item.clip.yMax())};
+                if (hi.y - lo.y < (item.corners[1].y - item.corners[0].y) * 0.9f || hi.x <= lo.x) continue;
             }
             out.push_back({t, lo, hi});
         }
@@ -78,6 +86,44 @@ protected:
         return n;
     }
 
+    // Draws the screen with and without its texts: each text must ink its own rectangle
+    // and fit it whole.
+    void CheckTexts(const std::string& picture, size_t atLeast, const std::string& under = {}) {
+        const std::vector<ShownText> texts = ShownTexts(under);
+        EXPECT_GE(texts.size(), atLeast);
+        TexturePtr with = Shot();
+        ASSERT_TRUE(with);
+        with->SavePng(PictureDir() / (picture + ".png"));
+
+        std::vector<Color> colours;
+        for (const ShownText& s : texts) {
+            colours.push_back(s.text->color());
+            Color c = s.text->color();
+            c.a = 0;
+            s.text->SetColor(c);
+        }
+        TexturePtr without = Shot();
+        for (size_t i = 0; i < texts.size(); ++i) texts[i].text->SetColor(colours[i]);
+        ASSERT_TRUE(without);
+
+        for (const ShownText& s : texts) {
+            const std::string where = s.text->gameObject().Path() + " \"" + s.text->text + "\"";
+            const float area = (s.max.x - s.min.x) * (s.max.y - s.min.y) * 0.5625f;
+            const int ink = Differing(*with, *without, s.min, s.max);
+            EXPECT_GT(ink, std::max(8.0f, area * 0.01f)) << where << " has no ink in its rectangle";
+            // Whole: every character laid out, none missing, the block inside the rectangle.
+            const TextLayout& layout = s.text->layout();
+            const Rect r = s.text->rectTransform().rect();
+            EXPECT_EQ(layout.missing, 0) << where;
+            EXPECT_LE(layout.width, r.width + 0.5f) << where << " is wider than its rectangle";
+            EXPECT_LE(layout.height, r.height + 0.5f) << where << " is taller than its rectangle";
+            size_t shown = 0;
+            for (char ch : s.text->text)
+                if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ch != ' ') ++shown;
+            EXPECT_EQ(layout.glyphs.size(), shown) << where << " lost characters";
+        }
+    }
+
     Graphics* graphics = nullptr;
 };
 
@@ -90,39 +136,24 @@ TEST_F(LobbyPictureTest, EveryLobbyTextHasInkInsideItsRectangleAndFits) {
             gm->user.score = 4321;
             Initialize(machine, language);
             Run(1.0);  // arrows, logo and play button settle
-            const std::vector<ShownText> texts = ShownTexts();
-            EXPECT_GE(texts.size(), 7u) << "the play label, four menu labels, coins and score";
-            TexturePtr with = Shot();
-            ASSERT_TRUE(with);
-            with->SavePng(PictureDir() / ("Lobby_M" + std::to_string(machine) + "_" + kLanguages[language] + ".png"));
+            CheckTexts("Lobby_M" + std::to_string(machine) + "_" + kLanguages[language], 7);
+        }
+    }
+}
 
-            std::vector<Color> colours;
-            for (const ShownText& s : texts) {
-                colours.push_back(s.text->color());
-                Color c = s.text->color();
-                c.a = 0;
-                s.text->SetColor(c);
-            }
-            TexturePtr without = Shot();
-            for (size_t i = 0; i < texts.size(); ++i) texts[i].text->SetColor(colours[i]);
-            ASSERT_TRUE(without);
-
-            for (const ShownText& s : texts) {
-                const std::string where = s.text->gameObject().Path() + " \"" + s.text->text + "\"";
-                const float area = (s.max.x - s.min.x) * (s.max.y - s.min.y) * 0.5625f;
-                const int ink = Differing(*with, *without, s.min, s.max);
-                EXPECT_GT(ink, std::max(8.0f, area * 0.01f)) << where << " has no ink in its rectangle";
-                // Whole: every character laid out, none missing, the block inside the rectangle.
-                const TextLayout& layout = s.text->layout();
-                const Rect r = s.text->rectTransform().rect();
-                EXPECT_EQ(layout.missing, 0) << where;
-                EXPECT_LE(layout.width, r.width + 0.5f) << where << " is wider than its rectangle";
-                EXPECT_LE(layout.height, r.height + 0.5f) << where << " is taller than its rectangle";
-                size_t shown = 0;
-                for (char ch : s.text->text)
-                    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ch != ' ') ++shown;
-                EXPECT_EQ(layout.glyphs.size(), shown) << where << " lost characters";
-            }
+TEST_F(LobbyPictureTest, SettingsAndCoinPagesFitInEveryLanguage) {
+    static const char* const kLanguages[] = {"ko", "en", "ja", "zh-Hans", "zh-Hant"};
+    for (int language = 0; language < 5; ++language) {
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << ", " << kLanguages[language]);
+            Initialize(0, language);
+            ui->currentPage = page;
+            ui->ToggleMainPopup(true);
+            if (page == 1) ui->freeRewardGroups[0].rectT->gameObject().SetActive(true);
+            Run(0.5);
+            // The page covers the HUD below it; its own texts and the menu bar are what shows.
+            CheckTexts("Page" + std::to_string(page) + "_" + kLanguages[language], page == 0 ? 8 : 6, "Canvas_MainPopup");
+            ui->ToggleMainPopup(false);
         }
     }
 }

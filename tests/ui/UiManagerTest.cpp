@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controls/ControlManager.h"
+#include "controls/NabTopiaButton.h"
+#include "missions/MissionHud.h"
 #include "missions/Prizes.h"
 #include "missions/ShowPrize.h"
 #include "platform/anim/Routine.h"
@@ -352,6 +354,112 @@ TEST_F(UiManagerTest, FontAndLogoLabelFollowTheLanguage) {
         EXPECT_FALSE(ui->settingsTexts[12]->text.empty());
     }
     EXPECT_EQ(ui->menuButtons[0].label->text, "設置");  // Traditional Chinese, not the Simplified words
+}
+
+TEST_F(UiManagerTest, TransitionCoversAndUncovers) {
+    Initialize();
+    RectTransform& root = *ui->transitionRects[0];
+    RectTransform& logo = *ui->transitionRects[1];
+    CanvasRenderer& background = *ui->transitionRenderers[0].canvasR;
+    Played();
+    ui->PlayTransition(0);
+    EXPECT_TRUE(root.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(logo.anchoredPosition.x, -ui->pageShift);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(background.alpha(), 1);
+    EXPECT_NEAR(logo.anchoredPosition.x, 0, 1e-3f);
+    EXPECT_EQ(Played(), std::vector<std::string>{Clip(23)});
+    ui->PlayTransition(1);
+    Run(0.5);
+    EXPECT_FALSE(root.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(background.alpha(), 0);
+    EXPECT_NEAR(logo.anchoredPosition.x, ui->pageShift, 1e-3f);
+    EXPECT_EQ(Played(), std::vector<std::string>{Clip(23)});
+
+    // The slow uncover fades the logo out as well, and plays nothing.
+    ui->PlayTransition(3);
+    Run(0.5);
+    EXPECT_NEAR(logo.anchoredPosition.x, 0, 1e-3f);
+    Played();
+    ui->PlayTransition(2);
+    Run(1.0);
+    EXPECT_TRUE(root.gameObject().activeSelf());
+    Run(0.8);
+    EXPECT_FALSE(root.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ui->transitionRenderers[1].canvasR->alpha(), 0);
+    EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(UiManagerTest, MenuButtonLooksAndBadges) {
+    Initialize();
+    auto colour = [&](int i) { return ui->menuButtons[static_cast<size_t>(i)].label->color(); };
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(colour(i), ui->PaletteColor(9));
+    ui->currentPage = 2;
+    ui->SetMainMenuButtonsState(3);
+    Run(0.2);
+    EXPECT_EQ(colour(2), ui->PaletteColor(10));
+    EXPECT_EQ(colour(0), ui->PaletteColor(11));
+    EXPECT_EQ(ui->menuButtons[0].icon->color(), ui->PaletteColor(11));
+    ui->SetShopButtonsLocked(true);
+    EXPECT_TRUE(ui->menuButtons[3].button->IsLocked());
+    EXPECT_TRUE(ui->menuLockIcons[1]->activeSelf());
+    ui->SetMainMenuButtonsState(1);
+    Run(0.2);
+    EXPECT_EQ(colour(0), ui->PaletteColor(9));
+    EXPECT_EQ(colour(3), ui->PaletteColor(11)) << "a locked tab stays dimmed";
+    ui->SetShopButtonsLocked(false);
+    EXPECT_FALSE(ui->menuLockIcons[1]->activeSelf());
+
+    gm->user.myMachineData[0].newClaw = {false, true};
+    gm->user.myMachineData[0].newCollection = {true};
+    gm->freeRewardReady = true;
+    ui->RefreshNewBadges(2);
+    EXPECT_FALSE(ui->menuNewBadges[0]->activeSelf());
+    EXPECT_TRUE(ui->menuNewBadges[1]->activeSelf()) << "the free gift is ready";
+    EXPECT_TRUE(ui->menuNewBadges[2]->activeSelf());
+    EXPECT_TRUE(ui->menuNewBadges[3]->activeSelf());
+    gm->freeRewardReady = false;
+    gm->user.myMachineData[0].newClaw = {false, false};
+    ui->RefreshNewBadges(0);
+    EXPECT_FALSE(ui->menuNewBadges[2]->activeSelf());
+    EXPECT_TRUE(ui->menuNewBadges[1]->activeSelf()) << "kind 0 leaves the coins badge alone";
+    ui->RefreshNewBadges(3);
+    EXPECT_FALSE(ui->menuNewBadges[1]->activeSelf());
+}
+
+TEST_F(UiManagerTest, TopCoinLooksAndGainText) {
+    Initialize();
+    ui->SetTopCoinState(2, true);
+    Run(0.15);
+    EXPECT_EQ(ui->topCoinImage->color(), ui->PaletteColor(20));
+    EXPECT_FLOAT_EQ(ui->topCoinGroup->alpha(), 1);
+    ui->SetTopCoinState(3, false);
+    Run(0.3);
+    EXPECT_EQ(ui->topCoinImage->color(), ui->PaletteColor(19));
+    ui->SetTopCoinState(0, false);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(ui->topCoinGroup->alpha(), 0);
+    ui->SetCoinHighlight(1);
+    EXPECT_FLOAT_EQ(ui->topCoinGroup->alpha(), 1);
+
+    ui->ShowCoinGain(UiManager::FormatPlusNumber(30));
+    EXPECT_EQ(ui->coinGainText.text->text, "+30");
+    EXPECT_EQ(ui->coinGainText.rectT->anchoredPosition, Vector2(79, -62));
+    Run(0.5);
+    EXPECT_FLOAT_EQ(ui->coinGainText.text->color().a, 1);
+    Run(0.6);
+    EXPECT_FALSE(ui->coinGainText.text->gameObject().activeSelf());
+}
+
+TEST_F(UiManagerTest, TheMissionHudHearsOfALanguageOnlyInsideAMachine) {
+    Initialize(0, 1);
+    gm->gameScreen = 0;
+    gm->user.language = 2;
+    ui->ApplyLanguage();
+    EXPECT_EQ(ui->missionHud->language, 1);
+    gm->gameScreen = 2;
+    ui->ApplyLanguage();
+    EXPECT_EQ(ui->missionHud->language, 2);
 }
 
 }  // namespace

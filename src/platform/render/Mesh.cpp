@@ -420,8 +420,16 @@ struct GltfBuilder {
 
 }  // namespace
 
+namespace {
+// The game takes only geometry from a model; its pictures are never decoded.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::LoadGltf(const std::filesystem::path& path) {
     tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
     tinygltf::Model model;
     std::string err, warn, file = path.string();
     bool binary = path.extension() == ".glb";

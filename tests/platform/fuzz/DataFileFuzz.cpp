@@ -2,6 +2,7 @@
 // why not with a DataError; anything else escaping (or a crash) is a fault. What loads
 // is copied as an instance would be.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "TestComponents.h"
