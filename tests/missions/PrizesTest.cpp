@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "controls/NabTopiaButton.h"
+#include "missions/MissionMaker.h"
+#include "missions/PrizeMissionSlot.h"
 
 #include "PrizesAndCustomizeScene.h"
 
@@ -93,6 +95,35 @@ TEST_F(PrizesTest, BuyingPaysOncePriceExactlyOrAsksForCoins) {
     P().MakeUnlockRoutine(prize);
     Run(1.5);
     EXPECT_EQ(gm->user.coin, 5000);
+}
+
+TEST_F(PrizesTest, ABoughtPrizeJoinsTheReelsOnceEvenWhenBoughtAgainAfterALoad) {
+    Build(0, 100000);
+    ASSERT_TRUE(ui->missionMaker);
+    ASSERT_GE(ui->missionMaker->slotMachines.size(), 1u);
+    auto& entry = ui->missionMaker->slotMachines[0];
+    if (!entry.missionSlotScript) {
+        // The mission maker's screen is not in this scene yet: a bare slot machine with
+        // the rows of the unlocked prizes stands in for it.
+        entry.missionSlotScript = GameObject::Create("SlotMachine")->AddComponent<PrizeMissionSlot>();
+        for (size_t i = 0; i < Machine(0).prizes.size(); ++i)
+            if (Machine(0).prizes[i].unlock) entry.missionSlotScript->rows.push_back(static_cast<int>(i));
+    }
+    PrizeMissionSlot& slot = *entry.missionSlotScript;
+    const int prize = LockedPrize(0);
+    auto count = [&](const std::vector<int>& v) { return std::count(v.begin(), v.end(), prize); };
+    ASSERT_EQ(count(slot.rows), 0);
+    OpenPage(3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        P().MakeUnlockRoutine(prize);
+        Run(1.5);
+        EXPECT_EQ(count(slot.rows), 1);
+        EXPECT_LE(count(slot.newRows), 1);
+        // A load brings back a save from before the purchase; the reels keep their rows.
+        Machine(0).prizes[static_cast<size_t>(prize)].unlock = false;
+        Data(0).prizeUnlock[static_cast<size_t>(prize)] = false;
+    }
 }
 
 TEST_F(PrizesTest, BookShowsCollectedCellsAndFifteenPlaces) {
