@@ -336,9 +336,12 @@ ClickOutcome NabTopiaButton::Dispatch() {
         case 8: return ShowPopup(Popup::Rating);
         case 9: return ShowPopup(Popup::Record);
         case 12: return ShowPopup(Popup::Quit);
-        // 2 saved games (a dialog inside a machine), 4 achievements, 5 leaderboards,
-        // 10 support mail and 13 the language preview come with the game services and
-        // the language choice; they give input back at once.
+        case 13:
+            // A flag of the language dialog: its mark moves; the choice waits for Done.
+            if (SubPopupMaker* popup = SubPopupMaker::Instance()) popup->PreviewLanguage(index);
+            return ClickOutcome::Released;
+        // 2 saved games (a dialog inside a machine), 4 achievements, 5 leaderboards and
+        // 10 support mail come with the game services; they give input back at once.
         default: return ClickOutcome::Released;
         }
     case ButtonGroup::Popup: {

@@ -128,6 +128,10 @@ public:
     void SendSupportMail();
     static std::string EscapeUrl(std::string_view text);
     void OpenStorePage();
+    // The player state to and from the game service's saved game `selectedSaveName`
+    // (a default slot when none was picked); the answer opens the result dialog.
+    void CloudSave();
+    void OpenSelectedSavedGame();
 
     GameStatus gameStatus;
     int physicsRate = 50;

@@ -46,6 +46,7 @@ protected:
     }
     void Reset() {
         ui->subPopupMaker->Close();
+        Run(1.0);  // the dialog slides away
         ui->inputEnabled = true;
         ui->uiState = UiState::Base;
         Played();
@@ -145,7 +146,9 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
         if (c.popup >= 0) {
             EXPECT_EQ(ui->subPopupMaker->kind, c.popup);
         }
-        // Every click ends with input given back, at once or by what it opened.
+        // Every click ends with input given back, at once or by what it opened (a dialog
+        // once it is in, the gift once it has opened).
+        Run(3.5);
         EXPECT_TRUE(ui->inputEnabled);
         engine.DestroyImmediate(&b->gameObject());
     }
@@ -184,6 +187,7 @@ TEST_F(NabTopiaButtonTest, RefillAsksByPlayStateAndCoins) {
         if (c.popup >= 0) {
             EXPECT_EQ(ui->subPopupMaker->kind, c.popup);
         }
+        Run(0.5);
         EXPECT_TRUE(ui->inputEnabled);
     }
 }
@@ -224,21 +228,24 @@ TEST_F(NabTopiaButtonTest, GuidePagesTurnTheShellsGuides) {
     ui->ShowMissionSlotTutorial(true);
     Guide* slotGuide = ui->GuideOf(GuideKind::MissionSlot);
     ASSERT_NE(slotGuide, nullptr);
-    slotGuide->pageCount = 3;
+    ASSERT_EQ(slotGuide->pageCount(), 3);
     Reset();
     MakeButton(ButtonGroup::GuidePages, 1, 0)->Click();
     EXPECT_EQ(slotGuide->page, 1);
+    Run(0.35);  // a page turn gives input back after 0.3 s
     MakeButton(ButtonGroup::GuidePages, 0, 0)->Click();
     EXPECT_EQ(slotGuide->page, 0);
+    Run(0.35);
     MakeButton(ButtonGroup::GuidePages, 2, 3)->Click();
-    EXPECT_FALSE(ui->control02Guide->activeSelf());
+    Run(0.5);  // the guide fades out and goes
+    EXPECT_FALSE(ui->control02Guide);
     EXPECT_TRUE(ui->inputEnabled);
     // The guides were made once, under the sub-popup canvas, drawn last.
     GameObject* canvas = engine.Find("UiCamera/Canvas/Canvas_SubPopup");
     EXPECT_EQ(ui->missionSlotGuide->parent(), canvas);
     EXPECT_EQ(ui->missionSlotGuide->GetSiblingIndex(), canvas->childCount() - 1);
     ui->ShowMissionSlotTutorial(true);
-    EXPECT_EQ(canvas->childCount(), 4);
+    EXPECT_EQ(canvas->childCount(), 3);
 }
 
 TEST_F(NabTopiaButtonTest, HoldButtonKeepsItsOwnLockUntilReleaseOrCancel) {

@@ -70,7 +70,7 @@ TEST_F(CustomizeTest, BuyingPaysOnceEquipsAndSavesOrAsksForCoins) {
                 Run(1.2);
             } else {
                 Popup().Close();
-                Run(0.1);
+                Run(0.5);
             }
             EXPECT_TRUE(ControlManager::Instance()->previewRig->activeSelf()) << "the preview comes back";
             EXPECT_TRUE(ui->inputEnabled);
@@ -95,6 +95,25 @@ TEST_F(CustomizeTest, BuyingPaysOnceEquipsAndSavesOrAsksForCoins) {
     }
     // A colour bought stays painted after the page closes: it is the equipped one now.
     EXPECT_EQ(BodyTexture(0), ColorTexture(0, static_cast<int>(Machine(0).colors.size()) - 1));
+}
+
+TEST_F(CustomizeTest, APaymentRefusedAtYesLeavesInputOnAfterTheDialogGoes) {
+    Build();
+    Info(0, 5).unlock = false;
+    Info(0, 5).price = 300;
+    gm->user.coin = 300;
+    OpenPage(2);
+    ui->inputEnabled = false;
+    C().OnLockedProp(5, 0);
+    ASSERT_EQ(Popup().kind, 6);
+    gm->user.coin = 100;  // spent elsewhere while the dialog was open
+    Popup().OnButtonPressed();
+    Run(1.5);
+    EXPECT_EQ(gm->user.coin, 100);
+    EXPECT_FALSE(Info(0, 5).unlock);
+    EXPECT_NE(Equipped(0), 5);
+    EXPECT_FALSE(Popup().IsOpen());
+    EXPECT_TRUE(ui->inputEnabled) << "the dialog's hide must not lock the page after the routine";
 }
 
 TEST_F(CustomizeTest, ATriedColourNeverOutlivesThePage) {

@@ -62,17 +62,17 @@ TEST_F(PrizesTest, BuyingPaysOncePriceExactlyOrAsksForCoins) {
             EXPECT_EQ(Popup().amount, price);
             EXPECT_EQ(Popup().itemIndex, prize);
             Popup().OnButtonPressed();
-            EXPECT_FALSE(Popup().IsOpen());
             EXPECT_FALSE(ui->inputEnabled) << "the purchase routine holds input";
             // A second answer (a double tap on Yes) while the first runs buys nothing more.
             P().MakeUnlockRoutine(prize);
             Run(1.5);
+            EXPECT_FALSE(Popup().IsOpen());
             EXPECT_TRUE(ui->inputEnabled);
             Run(1.0);
             EXPECT_TRUE(ui->inputEnabled) << "no late hide takes input away";
         } else {
             Popup().Close();
-            Run(0.1);
+            Run(0.5);
         }
         const auto& row = P().lists[static_cast<size_t>(prize)];
         EXPECT_EQ(gm->user.coin, c.bought ? 0 : c.coin);

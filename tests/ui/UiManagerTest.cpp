@@ -120,6 +120,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         SCOPED_TRACE(c.name);
         gm->gameScreen = c.screen;
         ui->subPopupMaker->Close();
+        Run(0.3);  // the dialog slides away
         ui->uiState = c.state;
         ui->previousUiState = UiState::Base;
         ui->inputEnabled = true;
@@ -129,6 +130,8 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
             ui->ToggleMainPopup(true);
         } else if (c.state == UiState::SubPopup) {
             ui->subPopupMaker->Show(1);
+            Run(0.3);  // input comes back once the dialog is in
+            ui->backKeyBlocked = false;
         } else if (c.state == UiState::CollectionPrize || c.state == UiState::WonPrize) {
             ui->showPrize->Show(3, c.state == UiState::WonPrize, 0);
         } else if (c.state == UiState::PrizeDetail) {
@@ -142,6 +145,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         if (c.sound < 0) EXPECT_TRUE(played.empty());
         else EXPECT_EQ(played, std::vector<std::string>{Clip(c.sound)});
         EXPECT_TRUE(ui->backKeyBlocked);
+        if (c.state == UiState::SubPopup) Run(0.3);
         switch (c.state) {
         case UiState::MainPopup: EXPECT_FALSE(ui->popupOpen); break;
         case UiState::SubPopup: EXPECT_FALSE(ui->subPopupMaker->IsOpen()); break;
@@ -166,8 +170,9 @@ TEST_F(UiManagerTest, BackKeyIsReArmedAfterAFifthOfASecondAndDropsBlockedPresses
     EXPECT_EQ(ui->uiState, UiState::SubPopup);
     PressBack();  // within 0.2 s: ignored, the dialog stays
     EXPECT_TRUE(ui->subPopupMaker->IsOpen());
-    Run(0.25);
+    Run(0.3);
     PressBack();
+    Run(0.3);  // the dialog slides away
     EXPECT_FALSE(ui->subPopupMaker->IsOpen());
 
     // A press while input is locked is dropped, not kept for later.
