@@ -97,6 +97,22 @@ TEST_F(PrizesTest, BuyingPaysOncePriceExactlyOrAsksForCoins) {
     EXPECT_EQ(gm->user.coin, 5000);
 }
 
+TEST_F(PrizesTest, APaymentRefusedAtYesLeavesInputOnAfterTheDialogGoes) {
+    Build(0, 100000);
+    const int prize = LockedPrize(0);
+    OpenPage(3);
+    ui->inputEnabled = false;
+    P().OnLockedPrize(prize);
+    ASSERT_EQ(Popup().kind, 6);
+    gm->user.coin = 0;  // spent elsewhere while the dialog was open
+    Popup().OnButtonPressed();
+    Run(1.5);
+    EXPECT_EQ(gm->user.coin, 0);
+    EXPECT_FALSE(Machine(0).prizes[static_cast<size_t>(prize)].unlock);
+    EXPECT_FALSE(Popup().IsOpen());
+    EXPECT_TRUE(ui->inputEnabled) << "the dialog's hide must not lock the page after the routine";
+}
+
 TEST_F(PrizesTest, ABoughtPrizeJoinsTheReelsOnceEvenWhenBoughtAgainAfterALoad) {
     Build(0, 100000);
     ASSERT_TRUE(ui->missionMaker);
