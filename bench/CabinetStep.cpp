@@ -1,13 +1,13 @@
 // One fixed step of a whole cabinet while a grab runs, through the game: the machine's
-// routines and per-step work, the claw on its rope, the rope segments, the prizes with
+// routines and per-step work, the claw swinging on its sprung rope end, the prizes with
 // their knock sounds and blinking faces, the basket parts and the stop trigger, all on the
-// engine's physics. Against it, bare Bullet with the same bodies, shapes, hinges and
-// sensors, copied from the game's scene in the same run, its kinematic bodies moved
-// along the same kind of path (the rope end going down and up).
+// engine's physics. Against it, bare Bullet with the same bodies, shapes, hinges (their
+// limits, springs and the fingers' motors) and sensors, copied from the game's scene in
+// the same run, its kinematic rope moved along the same kind of path (down and up).
 //
-// The cabinet is the test cabinet (tests/fixtures/machine) with twelve prizes; a new
-// grab starts whenever one ends, so every measured step lies inside a grab. A last
-// figure: how many seconds of play a headless run of 100 grabs simulates per CPU second.
+// The cabinet is the first shipped cabinet with its twelve prizes; a new grab starts
+// whenever one ends, so every measured step lies inside a grab. A last figure: how many
+// seconds of play a headless run of 100 grabs simulates per CPU second.
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +41,11 @@ using namespace Nabtopia::Game;
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
-constexpr int kPrizes = 12;
 
 // ---- through the game ----
 
 struct GameCabinet {
-    Engine engine{EngineOptions{NAB_FIXTURES_DIR "/machine", "", true}};
+    Engine engine{EngineOptions{NAB_ASSETS_DIR, "", true}};
     GameManager* gm = nullptr;
     ClawMachine* machine = nullptr;
     int grabs = 0;
@@ -59,7 +58,7 @@ struct GameCabinet {
             g.user.myMachineData.resize(3);
         });
         Testing::CreateMachineShell(*gm);
-        machine = Testing::PlaceCabinet(engine, "Prefabs/TestCabinet", 0, 5);
+        machine = Testing::PlaceCabinet(engine, "Prefabs/Machines/ClawMachine_0", 0, 5);
         gm->machines.resize(3);
         gm->machines[0].clawMachine = machine;
         gm->currentMachine = machine;
@@ -72,7 +71,6 @@ struct GameCabinet {
         d.currentMission.assign(3, MissionInfo{});
         for (int i = 0; i < 3; ++i) d.currentMission[static_cast<size_t>(i)].prizeIndex = i;
         machine->pooledPrizeIndex = {0, 1, 2};
-        machine->prizeCount = kPrizes;
         machine->BuildPrizePools(false);
         RoutineHandle fill = Routines::Start(machine->SpawnPrizesRoutine(), Phase::Fixed);
         while (fill.IsRunning()) Step();
@@ -119,10 +117,20 @@ struct BareCabinet {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> sensors;
-    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+    // A hinge as the game drives it: limits and spring about the pose it was made in,
+    // the motor (the fingers') switched on and off as a grab closes and opens them.
+    struct Hinge {
+        std::unique_ptr<btHingeConstraint> c;
+        btRigidBody *a = nullptr, *b = nullptr;
+        float zero = 0;
+        HingeJoint* source = nullptr;
+        bool spring = false, motor = false;
+        float stiffness = 0, damper = 0, target = 0, motorSpeed = 0, motorForce = 0;
+    };
+    std::vector<Hinge> hinges;
     struct Kinematic {
         btRigidBody* body;
-        btTransform start;
+        Rigidbody* source;  // the game's body it stands for
     };
     std::vector<Kinematic> kinematics;
     struct Follower {
@@ -197,7 +205,7 @@ struct BareCabinet {
             if (kinematic) {
                 b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 b->setActivationState(DISABLE_DEACTIVATION);
-                kinematics.push_back({b.get(), b->getWorldTransform()});
+                kinematics.push_back({b.get(), &rb});
             } else {
                 b->setDamping(btScalar(1 - std::exp(-rb.drag)), btScalar(1 - std::exp(-rb.angularDrag)));
                 BulletSetup::SetSleepEnergy(*b, rb.sleepThreshold, inertia / mass);
@@ -225,9 +233,23 @@ struct BareCabinet {
             } else {
                 h = std::make_unique<btHingeConstraint>(*made[static_cast<size_t>(ai)], V(j->anchor), V(j->axis));
             }
-            if (j->useLimits) h->setLimit(j->limits.min * Mathf::Deg2Rad, j->limits.max * Mathf::Deg2Rad);
-            parts.world.addConstraint(h.get(), true);
-            hinges.push_back(std::move(h));
+            Hinge hinge;
+            hinge.source = j;
+            hinge.a = made[static_cast<size_t>(ai)];
+            hinge.b = bi >= 0 ? made[static_cast<size_t>(bi)] : nullptr;
+            hinge.zero = float(h->getHingeAngle());
+            if (j->useLimits)
+                h->setLimit(j->limits.min * Mathf::Deg2Rad + hinge.zero, j->limits.max * Mathf::Deg2Rad + hinge.zero, 0.9f, 0.3f, 1.0f);
+            hinge.spring = j->useSpring && (j->spring.spring != 0 || j->spring.damper != 0);
+            hinge.stiffness = j->spring.spring;
+            hinge.damper = j->spring.damper;
+            hinge.target = j->spring.targetPosition * Mathf::Deg2Rad;
+            hinge.motor = j->motor.force > 0;
+            hinge.motorSpeed = j->motor.targetVelocity * Mathf::Deg2Rad;
+            hinge.motorForce = j->motor.force;
+            parts.world.addConstraint(h.get(), !j->enableCollision);
+            hinge.c = std::move(h);
+            hinges.push_back(std::move(hinge));
         }
     }
 
@@ -240,34 +262,74 @@ struct BareCabinet {
         return s;
     }
 
-    // Kinematic bodies go down 0.4 and back up over 4 s, as the rope end does in a grab.
-    static float Drop(int step) { return 0.2f * (1 - std::cos(static_cast<float>(step * kStep) * Mathf::PI / 2)); }
+    // What the game did with its kinematic bodies and finger motors, step by step: the bare
+    // scene replays it, so that its claw goes down, closes, rises and carries as the game's.
+    struct Frame {
+        std::vector<btTransform> poses;
+        std::vector<char> motors;
+    };
+    std::vector<Frame> script;
+    void Record() {
+        Frame f;
+        for (Kinematic& k : kinematics) f.poses.push_back(PoseOf(k.source->transform()));
+        for (Hinge& h : hinges) f.motors.push_back(h.source->useMotor);
+        script.push_back(std::move(f));
+    }
 
     void Step() {
-        ++step;
+        const Frame& f = script[static_cast<size_t>(step++) % script.size()];
         const btScalar h = btScalar(kStep / subSteps);
         std::vector<btTransform> from;
-        for (Kinematic& k : kinematics) from.push_back(k.body->getWorldTransform());
+        bool moved = false;
+        for (size_t i = 0; i < kinematics.size(); ++i) {
+            from.push_back(kinematics[i].body->getWorldTransform());
+            moved = moved || !(from[i].getOrigin() - f.poses[i].getOrigin()).fuzzyZero();
+        }
+        // As the game does: what hangs from a moving kinematic body, and what a running
+        // motor drives, is kept awake (Bullet does not wake a joint's partners itself).
+        for (size_t i = 0; i < hinges.size(); ++i)
+            if (moved || (hinges[i].motor && f.motors[i])) {
+                hinges[i].a->activate(true);
+                if (hinges[i].b) hinges[i].b->activate(true);
+            }
         for (int s = 0; s < subSteps; ++s) {
             const float t = static_cast<float>(s + 1) / static_cast<float>(subSteps);
             for (size_t i = 0; i < kinematics.size(); ++i) {
-                btTransform to = kinematics[i].start;
-                to.setOrigin(to.getOrigin() - btVector3(0, Drop(step), 0));
-                btTransform pose = from[i];
-                pose.setOrigin(from[i].getOrigin().lerp(to.getOrigin(), t));
+                btTransform pose;
+                pose.setOrigin(from[i].getOrigin().lerp(f.poses[i].getOrigin(), t));
+                pose.setRotation(from[i].getRotation().slerp(f.poses[i].getRotation(), t));
                 kinematics[i].body->setWorldTransform(pose);
             }
-            for (auto& hinge : hinges) hinge->enableAngularMotor((step / 60) % 2 == 1, 60 * Mathf::Deg2Rad, 0.6f * h);
-            for (Follower& f : followers) f.sensor->setWorldTransform(f.body->getWorldTransform() * f.local);
+            for (size_t i = 0; i < hinges.size(); ++i) {
+                Hinge& hinge = hinges[i];
+                if (hinge.motor) hinge.c->enableAngularMotor(f.motors[i] != 0, hinge.motorSpeed, hinge.motorForce * h);
+                if (!hinge.spring) continue;
+                const btVector3 axis = hinge.a->getWorldTransform().getBasis() * hinge.c->getAFrame().getBasis().getColumn(2);
+                const btVector3 wb = hinge.b ? hinge.b->getAngularVelocity() : btVector3(0, 0, 0);
+                const btScalar relative = (hinge.a->getAngularVelocity() - wb).dot(axis);
+                const btScalar torque =
+                    hinge.stiffness * (hinge.target - (hinge.c->getHingeAngle() - hinge.zero)) - hinge.damper * relative;
+                hinge.a->applyTorque(axis * torque);
+                if (hinge.b) hinge.b->applyTorque(-axis * torque);
+            }
+            for (Follower& fo : followers) fo.sensor->setWorldTransform(fo.body->getWorldTransform() * fo.local);
             parts.world.stepSimulation(h, 0, h);
         }
     }
 };
 
+std::vector<Rigidbody*> Bodies(GameCabinet& game) {
+    std::vector<Rigidbody*> out;
+    for (auto& root : game.engine.roots()) Collect(*root, out);
+    return out;
+}
+
 void BM_CabinetStepGame(benchmark::State& state) {
     GameCabinet game;
+    double awake = 0;
     for (auto _ : state) {
         game.Step();
+        for (Rigidbody* rb : game.engine.roots().empty() ? std::vector<Rigidbody*>{} : Bodies(game)) awake += !rb->isKinematic && !rb->IsSleeping();
         if (!game.machine->IsGrabbing()) {
             state.PauseTiming();
             game.StartGrab();
@@ -275,13 +337,27 @@ void BM_CabinetStepGame(benchmark::State& state) {
         }
     }
     state.counters["grabs"] = game.grabs;
+    state.counters["awake"] = awake / double(state.iterations());
 }
 
 void BM_CabinetStepBareBullet(benchmark::State& state) {
     GameCabinet game;
     BareCabinet bare(game);
-    for (auto _ : state) bare.Step();
+    // The game's own run from the same start, as many steps as are measured.
+    for (int i = 0; i < 1500; ++i) {
+        game.Step();
+        if (!game.machine->IsGrabbing()) game.StartGrab();
+        bare.Record();
+    }
+    double awake = 0, manifolds = 0;
+    for (auto _ : state) {
+        bare.Step();
+        for (auto& b : bare.bodies) awake += b->getInvMass() > 0 && b->isActive();
+        manifolds += bare.parts.world.getDispatcher()->getNumManifolds();
+    }
     state.counters["objects"] = static_cast<double>(bare.bodies.size() + bare.sensors.size());
+    state.counters["awake"] = awake / double(state.iterations());
+    state.counters["manifolds"] = manifolds / double(state.iterations());
 }
 
 // A headless run of 100 grabs: simulated seconds of play per second of CPU time.

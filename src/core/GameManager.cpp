@@ -97,7 +97,8 @@ void GameManager::StorePrizeStates() {
         record.index = live.index;
         record.missionId = live.missionIndex;
         Quaternion q = live.prizeT->rotation();
-        Vector3 p = live.prizeT->position();
+        // Relative to the cabinet: restoring places them offset by its root again.
+        Vector3 p = live.prizeT->position() - (m->rootT ? m->rootT->position() : Vector3::Zero());
         record.rotation = {q.x, q.y, q.z, q.w};
         record.position = {p.x, p.y, p.z};
         data.currentPrize.push_back(record);

@@ -113,11 +113,10 @@ void Claw::UnfreezeBodies() {
 }
 
 void Claw::SetGrabTrigger(int n) {
-    if (!grabTriggerGo) return;
     if (n == 1) {
-        grabTriggerGo->SetActive(true);
+        if (grabTriggerGo) grabTriggerGo->SetActive(true);
     } else if (n == 0) {
-        grabTriggerGo->SetActive(false);
+        if (grabTriggerGo) grabTriggerGo->SetActive(false);
         isHolding = false;
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/UiManager.h"
 #include "machine/RopeHide.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -132,36 +133,52 @@ GameObject& FirstChild(GameObject& machine, std::string_view path) {
 }
 }  // namespace
 
-Routine ClawMachine::SetupRoutine() {
+bool ClawMachine::FindParts() {
     GameObject& self = gameObject();
-    if (self.childCount() == 0) throw DataError(self.name() + ": the cabinet has no root");
-    rootT = &self.GetChild(0)->transform();
-    GameObject& ropeEnd = Part(self, "Root/ClawMover_Z/ClawBox/Rope/Rope_End");
-    ropeEndR = ropeEnd.GetComponent<Rigidbody>();
-    ropeEndT = &ropeEnd.transform();
-    clawAnchorT = &FirstChild(self, "Root/ClawMover_Z/ClawBox/Rope/Rope_End").transform();
-    machineCollider = &Part(self, "Root/Collider");
-    ropeT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope").transform();
-    ropeDummy = &Part(self, "Root/ClawMover_Z/ClawBox/Rope_Dummy");
-    clawMoverT = &Part(self, "Root/ClawMover_Z").transform();
-    clawBoxT = &Part(self, "Root/ClawMover_Z/ClawBox").transform();
+    try {
+        if (self.childCount() == 0) throw DataError(self.name() + ": the cabinet has no root");
+        rootT = &self.GetChild(0)->transform();
+        GameObject& ropeEnd = Part(self, "Root/ClawMover_Z/ClawBox/Rope/Rope_End");
+        ropeEndR = ropeEnd.GetComponent<Rigidbody>();
+        ropeEndT = &ropeEnd.transform();
+        clawAnchorT = &FirstChild(self, "Root/ClawMover_Z/ClawBox/Rope/Rope_End").transform();
+        machineCollider = &Part(self, "Root/Collider");
+        ropeT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope").transform();
+        ropeDummy = &Part(self, "Root/ClawMover_Z/ClawBox/Rope_Dummy");
+        clawMoverT = &Part(self, "Root/ClawMover_Z").transform();
+        clawBoxT = &Part(self, "Root/ClawMover_Z/ClawBox").transform();
+        clawCamRootT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope/ClawCamRoot").transform();
+        clawCamT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope/ClawCamRoot/ClawCam").transform();
+        knobT = &FirstChild(self, "Root/Joystick").transform();
+        grabButtonGo = &FirstChild(self, "Root/Button");
+        projector = &Part(self, "Root/ClawMover_Z/ClawBox/Projector");
+    } catch (const DataError& e) {
+        Log::Error(e.what(), "; the machine is disabled");
+        return false;
+    }
     ropeHides.clear();
     for (RopeHide* hide : clawBoxT->gameObject().GetComponentsInChildren<RopeHide>(true)) {
         hide->hideY = ropeHideY;
         ropeHides.emplace_back(hide);
     }
-    clawCamRootT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope/ClawCamRoot").transform();
-    clawCamT = &Part(self, "Root/ClawMover_Z/ClawBox/Rope/ClawCamRoot/ClawCam").transform();
-    knobT = &FirstChild(self, "Root/Joystick").transform();
-    grabButtonGo = &FirstChild(self, "Root/Button");
-
     GameObject* propsPool = GameObject::Create("PropsPool", &rootT->gameObject());
     propsPool->transform().SetLocalPosition(Vector3::Zero());
     propsPoolT = &propsPool->transform();
     GameObject* prizesPool = GameObject::Create("PrizesPool", &rootT->gameObject());
     prizesPool->transform().SetLocalPosition(Vector3::Zero());
     prizesPoolT = &prizesPool->transform();
-    projector = &Part(self, "Root/ClawMover_Z/ClawBox/Projector");
+    return true;
+}
+
+Routine ClawMachine::SetupRoutine() {
+    // A cabinet without one of its parts cannot be played: it stays switched off, and
+    // every operation on it does nothing.
+    partsMissing = !FindParts();
+    if (partsMissing) {
+        SetEnabled(false);
+        co_return;
+    }
+    GameObject& self = gameObject();
 
     GameManager* gm = GameManager::Instance();
     GameObject* previews = gm ? gm->previewContainer.get() : nullptr;
@@ -277,7 +294,9 @@ void ClawMachine::SuspendCloseView(int restore) {
 
 // ---- the grab ----
 
-void ClawMachine::StartGrab() { Routines::Start(GrabRoutine(), Phase::Fixed, *this); }
+void ClawMachine::StartGrab() {
+    if (!partsMissing) Routines::Start(GrabRoutine(), Phase::Fixed, *this);
+}
 
 Routine ClawMachine::GrabRoutine() {
     ControlManager* cm = ControlManager::Instance();
@@ -336,22 +355,20 @@ Routine ClawMachine::GrabRoutine() {
     co_await WaitForSeconds(0.25f);
 
     if (claw && claw->isHolding) {
-        while (clawBoxT->position().x >= xLimits[0]) {
-            LoopSfx(18);
-            clawBoxT->Translate({-1.2f * clawSpeed * Time::fixedDeltaTime(), 0, 0});
-            if (!claw || !claw->isHolding) {
-                prizeDropped = true;
-                break;
-            }
-            co_await NextStep();
-        }
-        StopLoop();
-        co_await WaitForSeconds(0.25f);
-        if (!prizeDropped) {
-            while (clawMoverT->position().z >= zLimits[0]) {
+        // The carry to the basket corner: along x with the claw box, then along z with the
+        // claw mover. A claw that lets go stops the carriage where it is.
+        struct Leg {
+            Transform* part;
+            int axis;  // 0: x, 2: z
+            float limit;
+        };
+        for (const Leg& leg : {Leg{clawBoxT.get(), 0, xLimits[0]}, Leg{clawMoverT.get(), 2, zLimits[0]}}) {
+            while (leg.part->position()[leg.axis] >= leg.limit) {
                 LoopSfx(18);
-                clawMoverT->Translate({0, 0, -1.2f * clawSpeed * Time::fixedDeltaTime()});
-                if (!claw || !claw->isHolding) {
+                Vector3 move = Vector3::Zero();
+                move[leg.axis] = -1.2f * clawSpeed * Time::fixedDeltaTime();
+                leg.part->Translate(move);
+                if (!claw->isHolding) {
                     prizeDropped = true;
                     break;
                 }
@@ -359,6 +376,7 @@ Routine ClawMachine::GrabRoutine() {
             }
             StopLoop();
             co_await WaitForSeconds(0.25f);
+            if (prizeDropped) break;
         }
     } else {
         co_await WaitForSeconds(0.2f);
@@ -437,7 +455,7 @@ Routine ClawMachine::EndComboRoutine() {
 // ---- carriage ----
 
 void ClawMachine::MoveClaw(float x, float y, float z) {
-    if (isGrabbing) return;
+    if (isGrabbing || partsMissing) return;
     GameManager* gm = GameManager::Instance();
     if (gm && gm->viewMode == 1) {
         ClearLimitFlags(x, y, z, 0);
@@ -502,7 +520,7 @@ void ClawMachine::FixedUpdate() {
 }
 
 void ClawMachine::ParkClaw() {
-    if (clawOverBasket) return;
+    if (clawOverBasket || partsMissing) return;
     SwapClawAndDummy(0);
     ropeT->gameObject().SetActive(false);
     Vector3 mover = clawMoverT->localPosition();
@@ -519,6 +537,7 @@ void ClawMachine::ParkClaw() {
 // ---- claw hanging ----
 
 void ClawMachine::SwapClawAndDummy(int n) {
+    if (partsMissing) return;
     int id = machineInfo.currentClawid;
     if (id < 0 || id >= static_cast<int>(claws.size())) return;
     Claws& entry = claws[static_cast<size_t>(id)];
@@ -537,7 +556,7 @@ void ClawMachine::SwapClawAndDummy(int n) {
 }
 
 void ClawMachine::AttachClaw(int n) {
-    if (n < 0 || n >= static_cast<int>(claws.size())) return;
+    if (partsMissing || n < 0 || n >= static_cast<int>(claws.size())) return;
     Claws& entry = claws[static_cast<size_t>(n)];
     if (!entry.claw) return;
     attachedClawId = n;

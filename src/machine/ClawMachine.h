@@ -123,6 +123,9 @@ public:
     void Dispose();
     Platform::Routine SpawnPrizesRoutine();
     int RollPrizeIndex();
+    // The prize index that a roll r in [0, 0.5 x incomplete missions) picks; sets
+    // lastMissionSlot. A roll at or past the end picks the last incomplete mission.
+    int PrizeIndexAt(float r);
     int PickSpawnPoint(int n);
     Platform::Routine RespawnPrizesRoutine();
     Platform::Routine ClearMissionPrizesRoutine(MissionInfo mission);
@@ -205,11 +208,14 @@ public:
     int attachedClawId = 100;
     bool closeViewSuspended = false;
     Platform::MaterialPtr bodyMaterial;
+    // Set-up found a part of the cabinet missing: the machine stays switched off.
+    bool partsMissing = false;
 
     // The machine's own random source, so that a seeded run repeats exactly.
     std::mt19937 random{std::random_device{}()};
 
 private:
+    bool FindParts();
     int RandomInt(int minInclusive, int maxExclusive);
     float RandomFloat(float minInclusive, float maxInclusive);
     void MakeDummyFor(CurrPrizeInfo& info);

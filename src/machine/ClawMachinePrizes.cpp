@@ -1,6 +1,8 @@
 // The cabinet's prizes: pools, fills, the paid refill, the clearing of a completed
 // mission's prizes, the still copies kept between plays and the gift box.
 
+#include <algorithm>
+
 #include "controls/ControlManager.h"
 #include "core/FxManager.h"
 #include "core/GameManager.h"
@@ -53,7 +55,7 @@ PrizesPool ClawMachine::MakePooledPrize(int prize) {
 }
 
 void ClawMachine::RebuildPool(int prize) {
-    if (prize < 0 || prize >= static_cast<int>(prizes.size())) return;
+    if (partsMissing || prize < 0 || prize >= static_cast<int>(prizes.size())) return;
     auto& pool = prizes[static_cast<size_t>(prize)].prizesPool;
     // Copies of the replaced pool that are not in the cabinet would never be used again.
     for (PrizesPool& old : pool)
@@ -63,6 +65,7 @@ void ClawMachine::RebuildPool(int prize) {
 }
 
 void ClawMachine::BuildPrizePools(bool disposeFirst) {
+    if (partsMissing) return;
     SaveMachineData* data = SaveData();
     if (disposeFirst) Dispose();
     if (!data) return;
@@ -118,18 +121,25 @@ int ClawMachine::RollPrizeIndex() {
     for (const MissionInfo& m : data->currentMission)
         if (!m.complete) total += 0.5f;
     if (total <= 0) return 0;
-    const float r = std::uniform_real_distribution<float>(0.0f, total)(random);
+    return PrizeIndexAt(std::uniform_real_distribution<float>(0.0f, total)(random));
+}
+
+int ClawMachine::PrizeIndexAt(float r) {
+    SaveMachineData* data = SaveData();
+    if (!data) return 0;
     float sum = 0;
+    int last = -1;
     for (size_t slot = 0; slot < data->currentMission.size(); ++slot) {
         const MissionInfo& m = data->currentMission[slot];
         if (m.complete) continue;
         sum += 0.5f;
-        if (r < sum) {
-            lastMissionSlot = static_cast<int>(slot);
-            return m.prizeIndex;
-        }
+        last = static_cast<int>(slot);
+        if (r < sum) break;
     }
-    return 0;
+    // A float draw can land on its upper bound; that roll belongs to the last mission.
+    if (last < 0) return 0;
+    lastMissionSlot = last;
+    return data->currentMission[static_cast<size_t>(last)].prizeIndex;
 }
 
 int ClawMachine::PickSpawnPoint(int n) {
@@ -146,6 +156,7 @@ int ClawMachine::PickSpawnPoint(int n) {
 }
 
 Routine ClawMachine::SpawnPrizesRoutine() {
+    if (partsMissing) co_return;
     if (ControlManager* cm = ControlManager::Instance()) {
         cm->rotationLocked = true;
         cm->controllerHidden = true;
@@ -197,6 +208,7 @@ Routine ClawMachine::SpawnPrizesRoutine() {
 }
 
 Routine ClawMachine::RespawnPrizesRoutine() {
+    if (partsMissing) co_return;
     SuspendCloseView(0);
     if (UiManager* ui = UiManager::Instance()) ui->SetControllerVisible(0);
     ControlManager* cm = ControlManager::Instance();
@@ -230,15 +242,22 @@ Routine ClawMachine::RespawnPrizesRoutine() {
 
 Routine ClawMachine::ClearMissionPrizesRoutine(MissionInfo mission) {
     int coins = 0;
-    for (size_t i = livePrizes.size(); i-- > 0;) {
-        if (i >= livePrizes.size() || livePrizes[i].index != mission.prizeIndex) continue;
-        CurrPrizeInfo info = livePrizes[i];
-        const Vector3 at = info.prizeT ? info.prizeT->position() : Vector3::Zero();
+    // The prizes to clear, last first, kept by identity: the list can shrink (a prize
+    // falling into the basket) while the routine waits between them.
+    std::vector<Ref<Transform>> targets;
+    for (size_t i = livePrizes.size(); i-- > 0;)
+        if (livePrizes[i].index == mission.prizeIndex) targets.push_back(livePrizes[i].prizeT);
+    for (const Ref<Transform>& target : targets) {
+        auto it = std::find_if(livePrizes.begin(), livePrizes.end(),
+                               [&](const CurrPrizeInfo& p) { return target && p.prizeT.get() == target.get(); });
+        if (it == livePrizes.end()) continue;
+        CurrPrizeInfo info = *it;
+        const Vector3 at = info.prizeT->position();
         GameFx(at);
         Sfx(35);
         coins += 2;
         Stow(info.prizeT.get(), info.prizeR.get());
-        livePrizes.erase(livePrizes.begin() + static_cast<std::ptrdiff_t>(i));
+        livePrizes.erase(it);
         co_await WaitForSeconds(0.15f);
         if (FxManager* fx = FxManager::Instance()) fx->SpawnUiText(0, 2, at);
         co_await WaitForSeconds(0.35f);
@@ -249,7 +268,7 @@ Routine ClawMachine::ClearMissionPrizesRoutine(MissionInfo mission) {
 }
 
 void ClawMachine::MakeDummyFor(CurrPrizeInfo& info) {
-    if (info.index < 0 || info.index >= static_cast<int>(prizes.size())) return;
+    if (partsMissing || info.index < 0 || info.index >= static_cast<int>(prizes.size())) return;
     const Prize& prize = prizes[static_cast<size_t>(info.index)];
     if (!prize.prizeGo) return;
     GameObject* copy = Instantiate(*prize.prizeGo, &prizesPoolT->gameObject());
@@ -262,7 +281,7 @@ void ClawMachine::MakeDummyFor(CurrPrizeInfo& info) {
 }
 
 void ClawMachine::TakePrizeFromPool(int machine, int prize, const Vector3& position, const Quaternion& rotation) {
-    if (prize < 0 || prize >= static_cast<int>(prizes.size())) return;
+    if (partsMissing || prize < 0 || prize >= static_cast<int>(prizes.size())) return;
     PrizesPool* free = nullptr;
     for (PrizesPool& entry : prizes[static_cast<size_t>(prize)].prizesPool)
         if (entry.prize && !entry.prize->activeSelf()) {

@@ -33,6 +33,10 @@ void PrizeCollisionSound::OnCollisionEnter(const Collision& collision) {
     Invoke("Unmute", 0.1f);
 }
 
+void PrizeCollisionSound::OnDestroy() {
+    if (IsInvoking("Unmute")) Unmute();
+}
+
 void PrizeCollisionSound::Unmute() { SoundManager::collisionMuted = false; }
 
 }  // namespace Nabtopia::Game

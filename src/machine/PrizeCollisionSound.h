@@ -11,6 +11,8 @@ class PrizeCollisionSound : public Platform::Component {
 public:
     static void Describe(Platform::Fields<PrizeCollisionSound>& f);
     void OnCollisionEnter(const Platform::Collision& collision) override;
+    // The mute is shared: a prize that goes away before its unmute comes lifts it at once.
+    void OnDestroy() override;
     void Unmute();
 };
 

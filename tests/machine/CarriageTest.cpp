@@ -80,6 +80,23 @@ TEST(Carriage, EndStopsBlockTheirAxisUntilTheStickPointsAway) {
     m.MoveClaw(1, 0, 0);
     EXPECT_FALSE(m.stopXMin);
     EXPECT_GT(m.clawBoxT->position().x, x);
+
+    // The close-up view clears the end stops the same way, with its own creeping speed.
+    for (int i = 0; i < 200 && !m.stopXMin; ++i) {
+        m.MoveClaw(-1, 0, 0);
+        s.Step();
+    }
+    ASSERT_TRUE(m.stopXMin);
+    s.gm->viewMode = 1;
+    m.moveSpeed = m.clawSpeed;
+    x = m.clawBoxT->position().x;
+    m.MoveClaw(-1, 0, 0);
+    EXPECT_TRUE(m.stopXMin);
+    EXPECT_FLOAT_EQ(m.clawBoxT->position().x, x);
+    m.MoveClaw(1, 0, 0);
+    EXPECT_FALSE(m.stopXMin) << "the stick pointing away clears the stop in the close view";
+    EXPECT_GT(m.clawBoxT->position().x, x);
+    s.gm->viewMode = 0;
 }
 
 TEST(Carriage, ClearLimitFlagsByMode) {

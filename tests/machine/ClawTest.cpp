@@ -64,6 +64,14 @@ TEST(Claw, SwitchesForFingersBodiesAndSensors) {
     claw.SetGrabTrigger(0);
     EXPECT_FALSE(claw.grabTriggerGo->activeSelf());
     EXPECT_FALSE(claw.isHolding);
+    // A claw built without a grab sensor still lets go.
+    Ref<GameObject> sensor = claw.grabTriggerGo;
+    claw.grabTriggerGo = nullptr;
+    claw.isHolding = true;
+    claw.SetGrabTrigger(0);
+    EXPECT_FALSE(claw.isHolding);
+    claw.SetGrabTrigger(1);
+    claw.grabTriggerGo = sensor;
 
     claw.SetStopTrigger(1);
     EXPECT_TRUE(claw.stopTriggerGo->activeSelf());

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "machine/ClawStopTrigger.h"
+#include "machine/GrabStatisticsPlayer.h"
 #include "machine/MachineScene.h"
+#include "machine/RopeHide.h"
 #include "platform/physics/Collider.h"
 
 namespace Nabtopia::Game {
@@ -12,6 +14,7 @@ namespace {
 using namespace Platform;
 using Testing::kStep;
 using Testing::MachineScene;
+using Testing::SoundScene;
 
 // A prize within the carriage's reach, lying well away from the basket: a clear target
 // for an aimed grab.
@@ -249,38 +252,76 @@ TEST(GrabRoutine, AStopScheduledTooLateIsCancelledWithTheTrigger) {
     EXPECT_FALSE(trigger.IsInvoking("StopClaw"));
 }
 
-TEST(GrabRoutine, TheRopeEndGetsItsPullOnceAfterTheRise) {
-    MachineScene s;
-    ClawMachine& m = *s.machine;
-    s.gm->gameScreen = 2;
-    m.machineCollider->SetActive(true);
-    m.ShowRope(1);
-    // No claw hangs on the rope: the rope end is free to show the pull it gets.
-    m.machineInfo.currentClawid = 99;
-    m.ropeEndR->isKinematic = false;
-    m.ropeEndR->useGravity = false;
-    m.ropeEndR->mass = 10;
-    s.Run(0.2);
-
+// The shipped cabinets, played as the grab statistics play them.
+struct Jolt {
+    float ropeEndSpeed = 0;  // upwards, in the step after the rope stopped at the top
+    float bounce = 0;        // how far the claw rose above where it was when the rope stopped
+};
+Jolt GrabAndWatchTheTop(int machine, bool cancelThePull) {
+    GrabStatistics::Cabinet cab(machine, 0, 3, {0, 1, 2});
+    ClawMachine& m = cab.machine();
+    EXPECT_FALSE(m.ropeEndR->isKinematic) << "the rope end hangs free";
+    cab.SteerTo(0.2f, 0.2f);
     m.StartGrab();
-    int topStep = -1, step = 0;
-    std::vector<int> jumps;
-    float previous = m.ropeEndR->velocity().y;
-    bool wentDown = false;
-    for (; step < 600 && m.IsGrabbing(); ++step) {
-        s.Step();
+    Jolt j;
+    bool down = false;
+    int top = -1;
+    float yTop = 0, peak = 0;
+    for (int i = 0; i < 1000 && m.IsGrabbing() && (top < 0 || i <= top + 20); ++i) {
+        const float before = m.ropeT->localPosition().y;
+        cab.Step();
         const float y = m.ropeT->localPosition().y;
-        wentDown = wentDown || y < m.ropeTopY;
-        if (wentDown && topStep < 0 && y >= m.ropeTopY) topStep = step;
-        const float v = m.ropeEndR->velocity().y;
-        if (std::fabs(v - previous) > 0.1f) jumps.push_back(step);
-        previous = v;
+        down = down || y < m.ropeTopY - 0.01f;
+        const float clawY = cab.claw().clawBody->position().y;
+        if (down && top < 0 && before < m.ropeTopY && y >= m.ropeTopY) {
+            top = i;
+            yTop = peak = clawY;
+            // The routine has just given the rope end its push for the coming step.
+            if (cancelThePull) m.ropeEndR->AddForce({0, -200, 0});
+            continue;
+        }
+        if (top < 0) continue;
+        if (i == top + 1) j.ropeEndSpeed = m.ropeEndR->velocity().y;
+        peak = std::max(peak, clawY);
     }
-    ASSERT_GE(topStep, 0);
-    ASSERT_EQ(jumps.size(), 1u);
-    EXPECT_GE(jumps[0] - topStep, 1);
-    EXPECT_LE(jumps[0] - topStep, 2);
-    EXPECT_NEAR(m.ropeEndR->velocity().y, 200.0f / 10.0f * static_cast<float>(kStep), 0.01f);
+    EXPECT_GE(top, 0) << "the rope came back to the top";
+    j.bounce = peak - yTop;
+    return j;
+}
+
+// The pull after the rise is real in every shipped cabinet: the rope end hangs on a sprung
+// lever, and the push throws it and the claw up; the same grab with the push cancelled
+// in the same step throws them less.
+TEST(GrabRoutine, ThePullAtTheTopJoltsTheClawInEveryCabinet) {
+    for (int machine = 0; machine < 3; ++machine) {
+        SCOPED_TRACE(machine);
+        const Jolt pulled = GrabAndWatchTheTop(machine, false), still = GrabAndWatchTheTop(machine, true);
+        EXPECT_GT(pulled.ropeEndSpeed - still.ropeEndSpeed, 0.2f);
+        EXPECT_GT(pulled.bounce - still.bounce, 0.003f);
+    }
+}
+
+// A claw on a rope swings both ways: after a diagonal move the claw lags behind the
+// carriage along x and along z.
+TEST(GrabRoutine, TheClawSwingsBothWaysUnderTheCarriage) {
+    for (int machine = 0; machine < 3; ++machine) {
+        SCOPED_TRACE(machine);
+        GrabStatistics::Cabinet cab(machine, 0, 3, {0, 1, 2});
+        ClawMachine& m = cab.machine();
+        for (int i = 0; i < 60; ++i) {
+            m.MoveClaw(1, 0, 1);
+            cab.Step();
+        }
+        float dx = 0, dz = 0;
+        for (int i = 0; i < 50; ++i) {
+            cab.Step();
+            const Vector3 c = cab.claw().root.transform->position();
+            dx = std::max(dx, std::fabs(c.x - m.clawBoxT->position().x));
+            dz = std::max(dz, std::fabs(c.z - m.clawMoverT->position().z));
+        }
+        EXPECT_GT(dx, 0.005f);
+        EXPECT_GT(dz, 0.005f);
+    }
 }
 
 // Something the sensor counts as held that does not ride with the claw: the carry finds
@@ -347,6 +388,101 @@ TEST(GrabRoutine, APrizeLostDuringTheCarryLeavesTheCarriageWhereItWas) {
     EXPECT_FLOAT_EQ(m.clawMoverT->position().z, 0.2f) << "the carry along z never started";
     for (const ClawInfo& f : s.CurrentClaw().claws) EXPECT_FALSE(f.clawH->useMotor);
     EXPECT_EQ(s.ui->controllerVisible, 1);  // outcome B
+}
+
+// One whole grab that carries something to the basket, step by step: the speeds of the
+// descent, the rise and the two carries, the wait between the carries, the sounds, and
+// the rope segments switched on for the descent and the rise only.
+TEST(GrabRoutine, AFullGrabKeepsItsSpeedsWaitsAndSounds) {
+    SoundScene s;
+    ClawMachine& m = *s.machine;
+    Claw& claw = s.CurrentClaw();
+    s.MoveCarriageTo(0.2f, 0.2f);
+    s.Null().ClearHistory();
+    const float dt = static_cast<float>(kStep), speed = m.clawSpeed;
+    struct Sample {
+        float ropeY, boxX, moverZ;
+        bool hides, motors;
+        std::vector<std::string> played;
+        std::string loop;
+    };
+    std::vector<Sample> t;
+    m.StartGrab();
+    bool wentDown = false, atTop = false;
+    for (int i = 0; i < 1500 && m.IsGrabbing(); ++i) {
+        // Whatever the claw carries never falls out here.
+        if (atTop && claw.grabTriggerGo->activeSelf()) claw.isHolding = true;
+        s.Step();
+        Sample x{m.ropeT->localPosition().y, m.clawBoxT->position().x, m.clawMoverT->position().z, m.ropeHides[0]->enabled(),
+                 claw.claws[0].clawH->useMotor, {}, s.loop->clip ? s.loop->clip->Name() : ""};
+        for (auto& r : s.Null().History()) x.played.push_back(r.clip);
+        s.Null().ClearHistory();
+        wentDown = wentDown || x.ropeY < m.ropeTopY;
+        atTop = atTop || (wentDown && x.ropeY >= m.ropeTopY);
+        t.push_back(x);
+    }
+    ASSERT_FALSE(m.IsGrabbing());
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+    int down = 0, up = 0, alongX = 0, alongZ = 0, lastX = -1, firstZ = -1, close = -1, clip19 = -1, clip20 = -1, release = -1;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const Sample &a = t[i - 1], &b = t[i];
+        if (near(a.ropeY - b.ropeY, 1.24f * speed * dt)) {
+            ++down;
+            EXPECT_TRUE(b.hides) << "rope segments live during the descent";
+            EXPECT_EQ(b.loop, "clip29");
+        }
+        if (near(b.ropeY - a.ropeY, 1.24f * speed * dt)) {
+            ++up;
+            EXPECT_TRUE(b.hides) << "and during the rise";
+        }
+        if (near(a.boxX - b.boxX, 1.2f * speed * dt)) {
+            ++alongX;
+            lastX = int(i);
+            EXPECT_FALSE(b.hides) << "frozen for the carry";
+        }
+        if (near(a.moverZ - b.moverZ, 1.2f * speed * dt)) {
+            ++alongZ;
+            if (firstZ < 0) firstZ = int(i);
+            EXPECT_FALSE(b.hides);
+        }
+        if (!a.motors && b.motors) close = int(i);
+        if (a.motors && !b.motors) release = int(i);
+        for (const std::string& c : b.played) {
+            if (c == "clip19") clip19 = int(i);
+            if (c == "clip20") clip20 = int(i);
+        }
+    }
+    EXPECT_GT(down, 20);
+    EXPECT_NEAR(up, down, 2) << "the rise runs at the descent's speed";
+    EXPECT_GT(alongX, 10);
+    EXPECT_GT(alongZ, 10);
+    ASSERT_GE(lastX, 0);
+    ASSERT_GE(firstZ, 0);
+    // The last x step, the step that finds the corner, the 0.25 s wait, the first z step.
+    EXPECT_NEAR((firstZ - lastX) * kStep, 0.25 + 1.5 * kStep, kStep) << "the wait between the carries";
+    ASSERT_GE(close, 0);
+    EXPECT_NEAR((clip19 - close) * kStep, 0.2, 1.5 * kStep) << "the close sound";
+    EXPECT_EQ(clip20, release) << "the release sound comes with the opening";
+}
+
+// Clearing a completed mission's prizes plays the clearing sound once per prize.
+TEST(PrizeClearing, PlaysTheClearingSoundPerPrize) {
+    SoundScene s;
+    ClawMachine& m = *s.machine;
+    s.FillAndSettle(0.5);
+    s.Null().ClearHistory();
+    MissionInfo mission;
+    mission.prizeIndex = m.livePrizes[0].index;
+    int count = 0;
+    for (const CurrPrizeInfo& p : m.livePrizes) count += p.index == mission.prizeIndex;
+    RoutineHandle h = Routines::Start(m.ClearMissionPrizesRoutine(mission), Phase::Fixed);
+    int clears = 0;
+    for (int i = 0; i < 500 && h.IsRunning(); ++i) {
+        s.Step();
+        for (auto& r : s.Null().History()) clears += r.clip == "clip35";
+        s.Null().ClearHistory();
+    }
+    EXPECT_EQ(clears, count);
 }
 
 // The result step by the flags of the basket parts and the carry.

@@ -85,6 +85,10 @@ struct GrabResult {
     int won = 0;          // prizes that reached the basket trigger during the grab
     bool stopped = false; // the descent ended on the stop trigger
     bool held = false;    // the claw held something after the rise
+    bool carried = false; // the claw still held it when it opened over the basket
+    bool lost = false;    // it fell out of the claw during the carry
+    double openHeld = 0;  // seconds a prize stayed between the opened fingers
+    std::vector<int> wonKinds;
 };
 
 class Cabinet {
@@ -139,6 +143,8 @@ public:
     const Watch& watch() const { return watch_; }
     const CabinetVolume& volume() const { return volume_; }
     double simulatedSeconds() const { return simulated_; }
+    // The prize kind the last aimed pick went for.
+    int targetKind() const { return targetKind_; }
     int prizesReceived() const { return received_; }
 
     void RunSeconds(double seconds) {
@@ -201,23 +207,97 @@ public:
     }
 
     // Presses the button and plays the grab to its end, plus the fall into the basket.
+    // A prize still lying in the opened claw keeps the watch going for up to 10 s.
     GrabResult Grab() {
         GrabResult r;
         // Only the basket trigger (through the mission HUD) takes a prize out of the
         // cabinet while a grab runs.
         const size_t before = machine_->livePrizes.size();
+        std::vector<int> kindsBefore;
+        for (const CurrPrizeInfo& p : machine_->livePrizes) kindsBefore.push_back(p.index);
         machine_->StartGrab();
         const double dt = Time::fixedDeltaTime();
-        bool sawHold = false;
+        bool sawHold = false, closed = false, opened = false, holding = false;
+        double inClaw = 0;
         for (double t = 0; t < 40 && machine_->IsGrabbing(); t += dt) {
+            holding = claw_->isHolding;
             Step();
             if (claw_->isHolding) sawHold = true;
             if (machine_->clawStopped) r.stopped = true;
+            const bool motors = FingersClosing();
+            if (motors) closed = true;
+            if (closed && !motors && !opened) {
+                opened = true;
+                r.carried = holding && !machine_->prizeDropped;
+            }
+            if (opened) inClaw = PrizeInOpenClaw() ? inClaw + dt : 0;
+            r.openHeld = std::max(r.openHeld, inClaw);
         }
-        RunSeconds(0.6);
+        for (double t = 0; t < 10 && (t < 0.6 || PrizeInOpenClaw()); t += dt) {
+            Step();
+            inClaw = PrizeInOpenClaw() ? inClaw + dt : 0;
+            r.openHeld = std::max(r.openHeld, inClaw);
+        }
         r.held = sawHold;
+        r.lost = machine_->prizeDropped;
         r.won = int(before) - int(machine_->livePrizes.size());
+        for (const CurrPrizeInfo& p : machine_->livePrizes) {
+            auto it = std::find(kindsBefore.begin(), kindsBefore.end(), p.index);
+            if (it != kindsBefore.end()) kindsBefore.erase(it);
+        }
+        r.wonKinds = kindsBefore;
         received_ += r.won;
+        return r;
+    }
+
+    bool FingersClosing() const {
+        for (const ClawInfo& f : claw_->claws)
+            if (f.clawH && f.clawH->useMotor) return true;
+        return false;
+    }
+
+    // A live prize whose centre lies inside the finger cage: below the hub, above the
+    // tips and within the ring of the finger hinges.
+    bool PrizeInOpenClaw() const {
+        Transform* root = claw_->root.transform.get();
+        if (!root || claw_->claws.empty()) return false;
+        float ring = 0, tipY = 0;
+        for (const ClawInfo& f : claw_->claws) {
+            if (!f.clawsT || !f.censorPosT) continue;
+            Vector3 hinge = root->InverseTransformPoint(f.clawsT->position());
+            ring = std::max(ring, std::sqrt(hinge.x * hinge.x + hinge.z * hinge.z));
+            tipY = std::min(tipY, root->InverseTransformPoint(f.censorPosT->position()).y);
+        }
+        for (const CurrPrizeInfo& p : machine_->livePrizes) {
+            if (!p.prizeT || !p.prizeT->gameObject().activeInHierarchy()) continue;
+            Vector3 local = root->InverseTransformPoint(p.prizeT->position());
+            if (local.y < tipY - 0.005f || local.y > 0.01f) continue;
+            if (std::sqrt(local.x * local.x + local.z * local.z) < ring + 0.005f) return true;
+        }
+        return false;
+    }
+
+    // How the prizes lie: the tallest stack of prizes resting one right on top of the
+    // other, and how many prizes sit third or higher in such a stack.
+    struct Rest {
+        int tallest = 0, inTowers = 0;
+    };
+    Rest HowTheyRest() const {
+        std::vector<Vector3> at;
+        for (const CurrPrizeInfo& p : machine_->livePrizes)
+            if (p.prizeT && p.prizeT->gameObject().activeInHierarchy()) at.push_back(p.prizeT->position());
+        std::sort(at.begin(), at.end(), [](const Vector3& a, const Vector3& b) { return a.y < b.y; });
+        std::vector<int> level(at.size(), 1);
+        Rest r;
+        for (size_t i = 0; i < at.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                const float dx = at[i].x - at[j].x, dz = at[i].z - at[j].z, dy = at[i].y - at[j].y;
+                // Right on top: little sideways offset, about one prize higher.
+                if (dx * dx + dz * dz < 0.025f * 0.025f && dy > 0.03f && dy < 0.14f) level[i] = std::max(level[i], level[j] + 1);
+            }
+            r.tallest = std::max(r.tallest, level[i]);
+            if (level[i] >= 3) ++r.inTowers;
+        }
         return r;
     }
 
@@ -226,6 +306,7 @@ public:
     bool PickTarget(float& x, float& z) {
         struct Candidate {
             Vector3 p;
+            int kind;
         };
         std::vector<Candidate> c;
         const auto& m = *machine_;
@@ -237,12 +318,14 @@ public:
                 at.z > m.zLimits[1] + reach)
                 continue;
             if (at.x < volume_.holeMaxX + 0.03f && at.z < volume_.holeMaxZ + 0.03f) continue;  // over the basket
-            c.push_back({at});
+            c.push_back({at, p.index});
         }
         if (c.empty()) return false;
         std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.p.y > b.p.y; });
         const size_t pool = std::min<size_t>(c.size(), 3);
-        const Vector3 p = c[std::uniform_int_distribution<size_t>(0, pool - 1)(player_)].p;
+        const Candidate& pick = c[std::uniform_int_distribution<size_t>(0, pool - 1)(player_)];
+        const Vector3 p = pick.p;
+        targetKind_ = pick.kind;
         std::normal_distribution<float> hand(0.0f, 0.008f);
         x = std::clamp(p.x + hand(player_), m.xLimits[0], m.xLimits[1]);
         z = std::clamp(p.z + hand(player_), m.zLimits[0], m.zLimits[1]);
@@ -306,6 +389,7 @@ private:
     int watchId_ = 0;
     double simulated_ = 0;
     int received_ = 0;
+    int targetKind_ = -1;
 };
 
 }  // namespace Nabtopia::Game::GrabStatistics

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "GrabStatisticsPlayer.h"
 
@@ -20,14 +22,22 @@ constexpr std::array<std::array<int, 3>, 3> kMissions{{{0, 3, 12}, {3, 6, 7}, {0
 
 struct Tally {
     int grabs = 0, wins = 0, stopped = 0, held = 0;
+    int carried = 0, fellIn = 0, lost = 0;  // carried to the basket, of those won, lost on the way
+    double longestInOpenClaw = 0;
+    std::map<int, std::pair<int, int>> byKind;  // aimed at a kind: grabs, of those won that kind
     double Rate() const { return grabs ? double(wins) / grabs : 0; }
+    double FellInRate() const { return carried ? double(fellIn) / carried : 1; }
 };
 
 bool Verbose() { return std::getenv("GRAB_STATS_VERBOSE") != nullptr; }
 
 void Report(const char* what, int machine, int claw, const Tally& t) {
-    std::printf("[grab statistics] machine %d claw %d %s: %d of %d won (%.1f %%), stopped on a prize %d, held after the rise %d\n",
-                machine, claw, what, t.wins, t.grabs, 100.0 * t.Rate(), t.stopped, t.held);
+    std::printf("[grab statistics] machine %d claw %d %s: %d of %d won (%.1f %%), stopped on a prize %d, held after the rise %d, "
+                "carried to the basket %d, of those fallen in %d (%.1f %%), lost in the carry %d, longest in the opened claw %.2f s\n",
+                machine, claw, what, t.wins, t.grabs, 100.0 * t.Rate(), t.stopped, t.held, t.carried, t.fellIn,
+                100.0 * t.FellInRate(), t.lost, t.longestInOpenClaw);
+    for (const auto& [kind, k] : t.byKind)
+        std::printf("[grab statistics]   aimed at prize %d: %d of %d won\n", kind, k.second, k.first);
     std::fflush(stdout);
 }
 
@@ -36,6 +46,10 @@ void Count(Tally& t, const GrabResult& r) {
     t.wins += r.won > 0 ? 1 : 0;
     t.stopped += r.stopped ? 1 : 0;
     t.held += r.held ? 1 : 0;
+    t.carried += r.carried ? 1 : 0;
+    t.fellIn += r.carried && r.won > 0 ? 1 : 0;
+    t.lost += r.lost ? 1 : 0;
+    t.longestInOpenClaw = std::max(t.longestInOpenClaw, r.openHeld);
 }
 
 // Plays `grabs` grabs over several seeds; the cabinet is filled again when it runs low,
@@ -59,8 +73,14 @@ Tally Play(int machine, int claw, bool aimed, int grabs, int seeds, GrabStatisti
                 cab.PickRandom(x, z);
             }
             cab.SteerTo(x, z);
+            const int kind = aimed ? cab.targetKind() : -1;
             GrabResult r = cab.Grab();
             Count(t, r);
+            if (kind >= 0) {
+                auto& k = t.byKind[kind];
+                ++k.first;
+                k.second += std::count(r.wonKinds.begin(), r.wonKinds.end(), kind) > 0 ? 1 : 0;
+            }
             if (Verbose())
                 std::printf("  grab at (%.3f, %.3f): won %d, stopped %d, held %d\n", x, z, r.won, int(r.stopped), int(r.held));
         }
@@ -79,9 +99,9 @@ Tally Play(int machine, int claw, bool aimed, int grabs, int seeds, GrabStatisti
 class GrabStatisticsTest : public ::testing::TestWithParam<int> {};
 
 // The starting claw of each machine: aimed grabs win between a quarter and two thirds
-// of the time, grabs at random places at most 15 %; over all these grabs (more than 500
-// in the three machines) no prize leaves the cabinet except through the basket and no
-// body's state becomes a non-number.
+// of the time, grabs at random places at most 15 %; what the claw carries to the basket
+// falls in; over all these grabs (more than 500 in the three machines) no prize leaves
+// the cabinet except through the basket and no body's state becomes a non-number.
 TEST_P(GrabStatisticsTest, StartingClawRewardsAim) {
     const int machine = GetParam();
     GrabStatistics::Watch watch;
@@ -92,6 +112,10 @@ TEST_P(GrabStatisticsTest, StartingClawRewardsAim) {
     EXPECT_GE(aimed.Rate(), 0.25);
     EXPECT_LE(aimed.Rate(), 0.65);
     EXPECT_LE(random.Rate(), 0.15);
+    // What the player sees at the basket: a prize the claw brings there falls in, and
+    // the opened claw never keeps one for long.
+    EXPECT_GE(aimed.FellInRate(), 0.75);
+    EXPECT_LE(std::max(aimed.longestInOpenClaw, random.longestInOpenClaw), 1.0);
     EXPECT_EQ(watch.escapes, 0) << watch.firstProblem;
     EXPECT_EQ(watch.notFinite, 0) << watch.firstProblem;
     EXPECT_EQ(watch.throughClaw, 0) << watch.firstProblem;
@@ -105,10 +129,12 @@ TEST_P(GrabStatisticsTest, EveryClawCanWin) {
         Tally t = Play(machine, claw, true, 16, 1);
         Report("aimed", machine, claw, t);
         EXPECT_GT(t.wins, 0) << "claw " << claw << " of machine " << machine << " never wins";
+        EXPECT_LE(t.longestInOpenClaw, 1.0) << "claw " << claw << " of machine " << machine;
     }
 }
 
-// A fill comes to rest: three seconds after the fill routine ends every prize is still.
+// A fill comes to rest as a pile: three seconds after the fill routine ends every prize
+// is still, and none sits on a stack of two others.
 TEST_P(GrabStatisticsTest, FillSettles) {
     const int machine = GetParam();
     for (uint32_t seed = 1; seed <= 3; ++seed) {
@@ -116,7 +142,11 @@ TEST_P(GrabStatisticsTest, FillSettles) {
         cab.Refill();
         ASSERT_EQ(cab.machine().livePrizes.size(), size_t(cab.machine().prizeCount));
         cab.RunSeconds(3.0);
+        const auto rest = cab.HowTheyRest();
+        std::printf("[grab statistics] machine %d fill %u: tallest stack %d, prizes third or higher in a stack %d\n", machine, seed,
+                    rest.tallest, rest.inTowers);
         EXPECT_LT(cab.FastestPrize(), 0.02f) << "seed " << seed;
+        EXPECT_EQ(rest.inTowers, 0) << "seed " << seed << ": prizes stacked three high";
         EXPECT_EQ(cab.watch().escapes, 0) << cab.watch().firstProblem;
     }
 }

@@ -12,8 +12,10 @@
 #include "core/FxManager.h"
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
+#include "core/SoundManager.h"
 #include "machine/Claw.h"
 #include "machine/ClawMachine.h"
+#include "machine/PrizeCollisionSound.h"
 #include "missions/MissionHud.h"
 #include "support/HeadlessScene.h"
 #include "platform/Engine.h"
@@ -21,6 +23,9 @@
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/anim/Routine.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderScene.h"
 #include "ui/SubPopupMaker.h"
@@ -133,6 +138,39 @@ struct MachineScene {
     GameObject* container = nullptr;
     ClawMachine* machine = nullptr;
     RoutineHandle setupRoutine;
+};
+
+// The sound player with its sources on a silent device, and one pooled prize.
+struct SoundScene : MachineScene {
+    SoundScene() {
+        GameObject* soundObject = GameObject::Create("Sound");
+        sfx = GameObject::Create("Sfx", soundObject)->AddComponent<AudioSource>();
+        loop = GameObject::Create("Loop", soundObject)->AddComponent<AudioSource>();
+        music = GameObject::Create("Music", soundObject)->AddComponent<AudioSource>();
+        sound = soundObject->AddComponent<SoundManager>();
+        for (int i = 0; i < 37; ++i)
+            sound->clips.push_back(AudioClip::FromPcm("clip" + std::to_string(i), 1, 48000, std::vector<float>(4800, 0.1f)));
+        sound->sfxSource = sfx;
+        sound->loopSource = loop;
+        sound->musicSource = music;
+        SoundManager::collisionMuted = false;
+        EnterPlay();
+        machine->BuildPrizePools(false);
+        prize = machine->prizes[0].prizesPool[0].prize->GetComponent<PrizeCollisionSound>();
+        engine.RunFrame(kStep);
+        Null().ClearHistory();
+    }
+    NullAudioDevice& Null() { return *AudioSystem::Of(*sfx)->nullDevice(); }
+    std::vector<std::string> Played() {
+        engine.RunFrame(kStep);
+        std::vector<std::string> out;
+        for (auto& r : Null().History()) out.push_back(r.clip);
+        Null().ClearHistory();
+        return out;
+    }
+    AudioSource *sfx = nullptr, *loop = nullptr, *music = nullptr;
+    SoundManager* sound = nullptr;
+    PrizeCollisionSound* prize = nullptr;
 };
 
 }  // namespace Nabtopia::Game::Testing

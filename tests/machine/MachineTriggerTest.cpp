@@ -19,6 +19,7 @@ namespace {
 using namespace Platform;
 using Testing::kStep;
 using Testing::MachineScene;
+using Testing::SoundScene;
 
 Collider& Tagged(const std::string& tag, Rigidbody** body = nullptr) {
     GameObject* g = GameObject::Create(tag + "Thing");
@@ -163,39 +164,6 @@ TEST(MachineTriggers, RopeSegmentPhysicsSwitch) {
     EXPECT_EQ(noBody.segmentT->localPosition(), before);
 }
 
-// The sound player with its sources on a silent device, and one pooled prize.
-struct SoundScene : MachineScene {
-    SoundScene() {
-        GameObject* soundObject = GameObject::Create("Sound");
-        sfx = GameObject::Create("Sfx", soundObject)->AddComponent<AudioSource>();
-        loop = GameObject::Create("Loop", soundObject)->AddComponent<AudioSource>();
-        music = GameObject::Create("Music", soundObject)->AddComponent<AudioSource>();
-        sound = soundObject->AddComponent<SoundManager>();
-        for (int i = 0; i < 37; ++i)
-            sound->clips.push_back(AudioClip::FromPcm("clip" + std::to_string(i), 1, 48000, std::vector<float>(4800, 0.1f)));
-        sound->sfxSource = sfx;
-        sound->loopSource = loop;
-        sound->musicSource = music;
-        SoundManager::collisionMuted = false;
-        EnterPlay();
-        machine->BuildPrizePools(false);
-        prize = machine->prizes[0].prizesPool[0].prize->GetComponent<PrizeCollisionSound>();
-        engine.RunFrame(kStep);
-        Null().ClearHistory();
-    }
-    NullAudioDevice& Null() { return *AudioSystem::Of(*sfx)->nullDevice(); }
-    std::vector<std::string> Played() {
-        engine.RunFrame(kStep);
-        std::vector<std::string> out;
-        for (auto& r : Null().History()) out.push_back(r.clip);
-        Null().ClearHistory();
-        return out;
-    }
-    AudioSource *sfx = nullptr, *loop = nullptr, *music = nullptr;
-    SoundManager* sound = nullptr;
-    PrizeCollisionSound* prize = nullptr;
-};
-
 TEST(MachineTriggers, CollisionKnocksAreOnePerTenthOfASecond) {
     using Clips = std::vector<std::string>;
     struct Case {
@@ -235,6 +203,24 @@ TEST(MachineTriggers, CollisionKnocksAreOnePerTenthOfASecond) {
         s.Run(0.12);
         EXPECT_FALSE(SoundManager::collisionMuted);
     }
+}
+
+// The mute is shared by every prize: when the prize that set it is destroyed before its
+// 0.1 s are up, the knocks still come back.
+TEST(MachineTriggers, AKnockMuteEndsWhenItsPrizeIsDestroyed) {
+    SoundScene s;
+    Collision hit;
+    hit.collider = &Tagged("PrizeCore");
+    hit.relativeVelocity = {3, 0, 0};
+    s.prize->OnCollisionEnter(hit);
+    EXPECT_EQ(s.Played(), std::vector<std::string>{"clip26"});
+    ASSERT_TRUE(SoundManager::collisionMuted);
+    Destroy(&s.prize->gameObject());
+    s.Run(0.2);
+    EXPECT_FALSE(SoundManager::collisionMuted);
+    PrizeCollisionSound* other = s.machine->prizes[0].prizesPool[1].prize->GetComponent<PrizeCollisionSound>();
+    other->OnCollisionEnter(hit);
+    EXPECT_EQ(s.Played(), std::vector<std::string>{"clip26"});
 }
 
 TEST(MachineTriggers, CollisionKnocksFollowTheSoundSwitch) {

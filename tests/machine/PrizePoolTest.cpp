@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -151,6 +153,18 @@ TEST(PrizePools, RollPrizeIndexChoosesAmongIncompleteMissionsEvenly) {
     EXPECT_NEAR(bySlot[0] / 3000.0, 0.5, 0.04);
     EXPECT_NEAR(bySlot[2] / 3000.0, 0.5, 0.04);
 
+    // Rolls at the edges: a float draw can return its upper bound, which still picks the
+    // last incomplete mission (with its slot) rather than prize 0 with a stale slot.
+    struct Edge {
+        float roll;
+        int slot;
+    };
+    for (const Edge& e : {Edge{0.0f, 0}, Edge{0.49f, 0}, Edge{0.5f, 2}, Edge{0.99f, 2}, Edge{1.0f, 2}, Edge{1.5f, 2}}) {
+        m.lastMissionSlot = 1;
+        EXPECT_EQ(m.PrizeIndexAt(e.roll), s.Data().currentMission[static_cast<size_t>(e.slot)].prizeIndex) << e.roll;
+        EXPECT_EQ(m.lastMissionSlot, e.slot) << e.roll;
+    }
+
     // All complete: 0, and the slot stays as it was.
     s.SetMissions({3, 1, 2}, {true, true, true});
     m.lastMissionSlot = 2;
@@ -257,6 +271,35 @@ TEST(PrizePools, ClearingACompletedMissionPaysTwoCoinsPerPrize) {
     EXPECT_NEAR(s.engine.time().time - again, 0.9, 2 * kStep);
 }
 
+// A prize of the kind leaves the cabinet another way (it falls into the basket) while the
+// clearing waits: every other prize of the kind is still cleared, and only those are paid.
+TEST(PrizePools, ClearingCopesWithPrizesLeavingMeanwhile) {
+    MachineScene s(0, 6);
+    s.EnterPlay();
+    ClawMachine& m = *s.machine;
+    m.prizeCount = 9;
+    s.FillAndSettle(0.5);
+    std::map<int, int> byKind;
+    for (const CurrPrizeInfo& p : m.livePrizes) ++byKind[p.index];
+    auto most = std::max_element(byKind.begin(), byKind.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    ASSERT_GE(most->second, 3);
+    const int kind = most->first, count = most->second;
+    const int coins = s.gm->user.coin;
+    MissionInfo mission;
+    mission.prizeIndex = kind;
+    RoutineHandle h = Routines::Start(m.ClearMissionPrizesRoutine(mission), Phase::Fixed);
+    const size_t live = m.livePrizes.size();
+    ASSERT_TRUE(s.RunUntil([&] { return m.livePrizes.size() < live; }, 1.0));
+    // The first remaining prize of the kind in the list goes, as the basket takes it.
+    auto first = std::find_if(m.livePrizes.begin(), m.livePrizes.end(), [&](const CurrPrizeInfo& p) { return p.index == kind; });
+    ASSERT_NE(first, m.livePrizes.end());
+    first->prizeT->gameObject().SetActive(false);
+    m.livePrizes.erase(first);
+    ASSERT_TRUE(s.RunUntil([&] { return !h.IsRunning(); }, 20));
+    for (const CurrPrizeInfo& p : m.livePrizes) EXPECT_NE(p.index, kind);
+    EXPECT_EQ(s.gm->user.coin, coins + 2 * (count - 1));
+}
+
 TEST(PrizePools, ThePaidRefillEmptiesTheCabinetAndFillsItAgain) {
     MachineScene s(0, 8);
     s.EnterPlay();
@@ -271,6 +314,7 @@ TEST(PrizePools, ThePaidRefillEmptiesTheCabinetAndFillsItAgain) {
     std::vector<Ref<Transform>> old;
     for (const CurrPrizeInfo& p : m.livePrizes) old.emplace_back(p.prizeT);
     s.SetCameraYaw(40);
+    s.controls->cameraPivot->SetLocalEulerAngles({35, 40, 0});
 
     RoutineHandle refill = Routines::Start(m.RespawnPrizesRoutine(), Phase::Fixed);
     EXPECT_EQ(s.gm->user.coin, coins - 30);
@@ -287,6 +331,8 @@ TEST(PrizePools, ThePaidRefillEmptiesTheCabinetAndFillsItAgain) {
     EXPECT_FLOAT_EQ(m.clawBoxT->localPosition().x, m.xLimits[0]);
     EXPECT_FLOAT_EQ(m.clawMoverT->localPosition().z, m.zLimits[0]);
     EXPECT_NEAR(s.controls->GetPivotYaw(), 0.0f, 1e-3f);
+    EXPECT_LT(Quaternion::Angle(s.controls->cameraPivot->localRotation(), Quaternion::Euler(m.playPitch, 0, 0)), 0.01f)
+        << "the refill puts the camera back at the play pitch";
     EXPECT_FALSE(s.ui->backKeyBlocked);
     EXPECT_EQ(s.ui->controllerVisible, 1);
     EXPECT_EQ(s.ui->transition, 2);

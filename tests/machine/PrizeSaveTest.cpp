@@ -25,6 +25,9 @@ TEST(PrizeSave, StoringRecordsTheLivePrizesOfTheCurrentMachineOnly) {
     s.EnterPlay();
     s.FillAndSettle();
     ClawMachine& m = *s.machine;
+    // The cabinet stands away from the world's origin: positions are kept relative to it.
+    const Vector3 at{1.5f, 0.25f, -0.75f};
+    s.container->transform().SetPosition(at);
     s.gm->user.myMachineData[0].currentPrize = {Record(2, 0, {1, 2, 3}, Quaternion::Identity())};
     s.Data().currentPrize = {Record(3, 1, {0, 0, 0}, Quaternion::Identity())};
 
@@ -35,7 +38,7 @@ TEST(PrizeSave, StoringRecordsTheLivePrizesOfTheCurrentMachineOnly) {
         const CurrPrizeInfo& live = m.livePrizes[i];
         EXPECT_EQ(stored[i].index, live.index);
         EXPECT_EQ(stored[i].missionId, live.missionIndex);
-        const Vector3 p = live.prizeT->position();
+        const Vector3 p = live.prizeT->position() - m.rootT->position();
         const Quaternion q = live.prizeT->rotation();
         EXPECT_FLOAT_EQ(stored[i].position.x, p.x);
         EXPECT_FLOAT_EQ(stored[i].position.y, p.y);
@@ -43,6 +46,14 @@ TEST(PrizeSave, StoringRecordsTheLivePrizesOfTheCurrentMachineOnly) {
         EXPECT_FLOAT_EQ(stored[i].rotation.w, q.w);
         EXPECT_FLOAT_EQ(stored[i].rotation.x, q.x);
     }
+    // Put back by the restore, each prize is where it lay.
+    std::vector<Vector3> where;
+    for (const CurrPrizeInfo& live : m.livePrizes) where.push_back(live.prizeT->position());
+    for (CurrPrizeInfo& live : m.livePrizes) live.prizeT->gameObject().SetActive(false);
+    m.livePrizes.clear();
+    for (const CurrentPrizeInfo& r : stored) m.TakePrizeFromPool(1, r.index, r.position.V3(), r.rotation.Q());
+    ASSERT_EQ(m.livePrizes.size(), where.size());
+    for (size_t i = 0; i < where.size(); ++i) EXPECT_LT(Vector3::Distance(m.livePrizes[i].prizeT->position(), where[i]), 1e-4f);
     // Machine 0's entry is left as it was.
     ASSERT_EQ(s.gm->user.myMachineData[0].currentPrize.size(), 1u);
     EXPECT_EQ(s.gm->user.myMachineData[0].currentPrize[0].index, 2);
@@ -145,6 +156,13 @@ TEST(PrizeSave, TakePrizeFromPoolOffsetsByTheCabinetAndStopsWhenThePoolIsUsedUp)
     }
     m.TakePrizeFromPool(0, 3, {0.1f, 0.1f, 0.1f}, Quaternion::Identity());
     EXPECT_EQ(m.livePrizes.size(), 4u);
+
+    // A kind that two missions ask for belongs to the first of them.
+    s.SetMissions({1, 0, 1});
+    m.BuildPrizePools(false);
+    m.TakePrizeFromPool(0, 1, {0.1f, 0.1f, 0.1f}, Quaternion::Identity());
+    ASSERT_EQ(m.livePrizes.size(), 5u);
+    EXPECT_EQ(m.livePrizes.back().missionIndex, 0);
 }
 
 }  // namespace

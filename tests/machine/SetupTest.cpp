@@ -98,21 +98,44 @@ TEST(MachineSetup, RopeSegmentsSettleUnderPhysicsForATenthOfASecond) {
     EXPECT_FALSE(segment.enabled());
 }
 
-TEST(MachineSetup, ACabinetWithoutAPartFailsNamingIt) {
-    Log::SetCapture(true);
-    Engine engine{EngineOptions{NAB_FIXTURES_DIR "/machine", "", true}};
-    Game::Testing::RegisterAllTypes();
-    GameObject* gmObject = GameObject::Create("GameManager");
-    gmObject->AddComponent<GameManager>();
-    const GameObject& tpl = engine.resources().RequireTemplate("Prefabs/TestCabinet");
-    GameObject* cabinet = Instantiate(tpl);
-    engine.DestroyImmediate(cabinet->Find("Root/Joystick"));
-    ClawMachine* m = cabinet->GetComponent<ClawMachine>();
-    RoutineHandle h = Routines::Start(m->SetupRoutine(), Phase::Fixed);
-    EXPECT_FALSE(h.IsRunning());
-    EXPECT_EQ(m->knobT, nullptr);
-    EXPECT_NE(Log::Captured().find("\"Root/Joystick\""), std::string::npos) << Log::Captured();
-    Log::SetCapture(false);
+// A cabinet whose template lacks a part is switched off with an error naming the part;
+// nothing that drives a cabinet then touches it.
+TEST(MachineSetup, ACabinetWithoutAPartIsSwitchedOffNamingIt) {
+    for (const char* part : {"Root/Joystick", "Root/ClawMover_Z/ClawBox/Rope_Dummy", "Root/ClawMover_Z/ClawBox/Projector",
+                             "Root/ClawMover_Z/ClawBox/Rope/Rope_End", "Root/Collider"}) {
+        SCOPED_TRACE(part);
+        Log::SetCapture(true);
+        Engine engine{EngineOptions{NAB_FIXTURES_DIR "/machine", "", true}};
+        Game::Testing::RegisterAllTypes();
+        GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        gm->user.myMachineData.resize(1);
+        gm->user.myMachineData[0].currentMission.assign(3, MissionInfo{});
+        const GameObject& tpl = engine.resources().RequireTemplate("Prefabs/TestCabinet");
+        GameObject* cabinet = Instantiate(tpl);
+        engine.DestroyImmediate(cabinet->Find(part));
+        ClawMachine* m = cabinet->GetComponent<ClawMachine>();
+        gm->currentMachine = m;
+        RoutineHandle h = Routines::Start(m->SetupRoutine(), Phase::Fixed);
+        EXPECT_FALSE(h.IsRunning());
+        EXPECT_TRUE(m->partsMissing);
+        EXPECT_FALSE(m->enabled());
+        EXPECT_NE(Log::Captured().find("\"" + std::string(part) + "\""), std::string::npos) << Log::Captured();
+        EXPECT_NE(Log::Captured().find("disabled"), std::string::npos) << Log::Captured();
+        // The grab, the carriage, the claw and the prizes leave it alone.
+        m->StartGrab();
+        m->MoveClaw(1, 0, 1);
+        m->ParkClaw();
+        m->AttachClaw(0);
+        m->BuildPrizePools(false);
+        m->TakePrizeFromPool(0, 0, Vector3::Zero(), Quaternion::Identity());
+        RoutineHandle fill = Routines::Start(m->SpawnPrizesRoutine(), Phase::Fixed);
+        RoutineHandle refill = Routines::Start(m->RespawnPrizesRoutine(), Phase::Fixed);
+        for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+        EXPECT_FALSE(m->IsGrabbing());
+        EXPECT_FALSE(fill.IsRunning() || refill.IsRunning());
+        EXPECT_TRUE(m->livePrizes.empty());
+        Log::SetCapture(false);
+    }
 }
 
 // ShowRope and EnableRopeHides act only on their documented arguments.

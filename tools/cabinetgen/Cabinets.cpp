@@ -1,6 +1,9 @@
 // The three cabinets. All share one frame, carriage, rope and collider set (so the claws
 // behave alike in every cabinet); the body, the top and the ornaments carry the theme.
 
+#include <cmath>
+#include <iterator>
+
 #include "Content.h"
 
 namespace Cabinetgen {
@@ -12,6 +15,17 @@ constexpr float kFloorY = 0.8f, kTopY = 1.74f;
 constexpr float kInX = 0.45f, kInZ = 0.4f;
 // The basket opening in the front-left corner.
 constexpr float kHoleX = -0.19f, kHoleZ = -0.14f;
+// The guard around the opening: wall height, and the funnel lip on top (length, lean
+// out from upright in degrees).
+constexpr float kGuardH = 0.15f, kLipLength = 0.08f, kLipTilt = 40;
+// How far above its end the rope swings from.
+constexpr float kRopeSwing = 0.12f;
+// How far the rope end swings sideways each way, in degrees (the claw swings as far
+// back and forth on its own hinge).
+constexpr float kSwing = 6;
+// The sprung lever the rope end hangs from: arm length, travel each way (degrees) and the
+// rope end's own mass, which together set how hard the jolt at the top is.
+constexpr float kLever = 0.05f, kLeverTravel = 2, kRopeEndMass = 2;
 
 J Static(const std::string& name, const std::string& tag, V3 center, V3 size) {
     J o = Obj(name, center);
@@ -41,11 +55,22 @@ void WriteColliders() {
     AddChild(c, Static("Floor_Main", "ClawMachine", {(kHoleX + kInX) / 2, kFloorY - 0.05f, 0}, {kInX - kHoleX, 0.1f, 2 * kInZ}));
     AddChild(c, Static("Floor_Side", "ClawMachine", {(-kInX + kHoleX) / 2, kFloorY - 0.05f, (kHoleZ + kInZ) / 2},
                        {kHoleX + kInX, 0.1f, kInZ - kHoleZ}));
-    // Low acrylic walls around the opening, which the claw's stop trigger knows.
-    AddChild(c, Static("BasketWall_X", "BasketWall", {kHoleX, kFloorY + 0.045f, (-kInZ + kHoleZ) / 2 + 0.01f},
-                       {0.02f, 0.09f, kHoleZ + kInZ + 0.02f}));
-    AddChild(c, Static("BasketWall_Z", "BasketWall", {(-kInX + kHoleX) / 2 + 0.01f, kFloorY + 0.045f, kHoleZ},
-                       {kHoleX + kInX + 0.02f, 0.09f, 0.02f}));
+    // The guard: acrylic walls around the opening, which the claw's stop trigger knows,
+    // topped by a funnel lip leaning out over the playfield: a prize that drops off
+    // centre slides in instead of bouncing off the wall's top edge back onto the floor.
+    const float guardY = kFloorY + kGuardH / 2;
+    AddChild(c, Static("BasketWall_X", "BasketWall", {kHoleX, guardY, (-kInZ + kHoleZ) / 2 + 0.01f}, {0.02f, kGuardH, kHoleZ + kInZ + 0.02f}));
+    AddChild(c, Static("BasketWall_Z", "BasketWall", {(-kInX + kHoleX) / 2 + 0.01f, guardY, kHoleZ}, {kHoleX + kInX + 0.02f, kGuardH, 0.02f}));
+    const float lipS = std::sin(kLipTilt * 3.14159265f / 180), lipC = std::cos(kLipTilt * 3.14159265f / 180);
+    const float lipTop = kFloorY + kGuardH;
+    J lipX = Obj("Funnel_X", {kHoleX + lipS * kLipLength / 2, lipTop + lipC * kLipLength / 2, (-kInZ + kHoleZ) / 2 + 0.01f}, {0, 0, -kLipTilt});
+    lipX["tag"] = "BasketWall";
+    AddComponent(lipX, BoxCol({0.012f, kLipLength, kHoleZ + kInZ + 0.02f}, {}, 0.3f));
+    AddChild(c, lipX);
+    J lipZ = Obj("Funnel_Z", {(-kInX + kHoleX) / 2 + 0.01f, lipTop + lipC * kLipLength / 2, kHoleZ + lipS * kLipLength / 2}, {kLipTilt, 0, 0});
+    lipZ["tag"] = "BasketWall";
+    AddComponent(lipZ, BoxCol({kHoleX + kInX + 0.02f, kLipLength, 0.012f}, {}, 0.3f));
+    AddChild(c, lipZ);
     // The chute below the opening.
     const float chuteY = 0.3f, chuteH = kFloorY - 0.1f - chuteY;
     AddChild(c, Static("Chute_X", "ClawMachine", {kHoleX + 0.03f, chuteY + chuteH / 2, (-kInZ + kHoleZ) / 2}, {0.06f, chuteH, kHoleZ + kInZ}));
@@ -66,9 +91,22 @@ void WriteCarriage() {
     J mover = Obj("ClawMover_Z", {0, 1.66f, 0});
     AddChild(mover, Part("Rail", Mesh("box"), metal, {0, 0.03f, 0}, {}, {2 * kInX, 0.02f, 0.04f}));
     J box = Obj("ClawBox");
+    // The rope is wound up and down as a whole (a kinematic body). Its end hangs from a
+    // sprung lever, so that the jolt at the top of the rise bounces the claw, and swings
+    // sideways from it; the claw swings back and forth on the end.
     J rope = Obj("Rope", {0, -0.04f, 0});
+    AddComponent(rope, Body(1, 0, 0.05f, true));
+    J spring = Obj("Rope_Spring", {0, -0.03f + kRopeSwing, 0});
+    AddComponent(spring, Body(0.3f, 0.1f, 0.5f));
+    AddComponent(spring, {{"type", "HingeJoint"}, {"connectedBody", "ClawBox/Rope"}, {"anchor", Vec(0, 0, kLever)}, {"axis", Vec(1, 0, 0)},
+                          {"useLimits", true}, {"limits", {{"min", -kLeverTravel}, {"max", kLeverTravel}}}, {"useSpring", true},
+                          {"spring", {{"spring", 60}, {"damper", 0.6}, {"targetPosition", 0}}}});
+    AddChild(rope, spring);
     J end = Obj("Rope_End", {0, -0.03f, 0});
-    AddComponent(end, Body(1, 0, 0.05f, true));
+    AddComponent(end, Body(kRopeEndMass, 0.1f, 0.5f));
+    AddComponent(end, {{"type", "HingeJoint"}, {"connectedBody", "ClawBox/Rope/Rope_Spring"}, {"anchor", Vec(0, kRopeSwing, 0)},
+                       {"axis", Vec(0, 0, 1)}, {"useLimits", true}, {"limits", {{"min", -kSwing}, {"max", kSwing}}},
+                       {"useSpring", true}, {"spring", {{"spring", 0}, {"damper", 0.3}}}});
     AddChild(end, Obj("ClawAnchor"));
     AddChild(rope, end);
     // Segments stacked up from the rope end; the ones above the cabinet ceiling hide.
@@ -111,18 +149,26 @@ void WriteControls() {
 void WriteShell() {
     const std::string glass = "materials/Glass";
     J shell = Obj("Shell");
-    const float h = kTopY - kFloorY, y = (kTopY + kFloorY) / 2;
+    // A little short of the top and the floor cover, so that no two faces share a plane.
+    const float h = kTopY - kFloorY - 0.006f, y = (kTopY + kFloorY) / 2;
     AddChild(shell, Part("Glass_Front", Mesh("box"), glass, {0, y, -kInZ - 0.005f}, {}, {2 * kInX, h, 0.01f}));
     AddChild(shell, Part("Glass_Left", Mesh("box"), glass, {-kInX - 0.005f, y, 0}, {}, {0.01f, h, 2 * kInZ}));
     AddChild(shell, Part("Glass_Right", Mesh("box"), glass, {kInX + 0.005f, y, 0}, {}, {0.01f, h, 2 * kInZ}));
     AddChild(shell, Part("Back_Panel", Mesh("box"), Paint("#f4efe6"), {0, y, kInZ + 0.01f}, {}, {2 * kInX, h, 0.02f}));
-    AddChild(shell, Part("Basket_X", Mesh("box"), PaintAs("Transparent", "#cfe8ff", 0.45f), {kHoleX, kFloorY + 0.045f, (-kInZ + kHoleZ) / 2},
-                         {}, {0.012f, 0.09f, kHoleZ + kInZ}));
-    AddChild(shell, Part("Basket_Z", Mesh("box"), PaintAs("Transparent", "#cfe8ff", 0.45f), {(-kInX + kHoleX) / 2, kFloorY + 0.045f, kHoleZ},
-                         {}, {kHoleX + kInX, 0.09f, 0.012f}));
-    AddChild(shell, Part("Door", Mesh("box"), PaintAs("Transparent", "#202020", 0.6f), {(-kInX + kHoleX) / 2, 0.45f, -0.505f}, {},
+    const std::string acrylic = PaintAs("Transparent", "#cfe8ff", 0.45f);
+    AddChild(shell, Part("Basket_X", Mesh("box"), acrylic, {kHoleX, kFloorY + kGuardH / 2, (-kInZ + kHoleZ) / 2}, {},
+                         {0.012f, kGuardH, kHoleZ + kInZ}));
+    AddChild(shell, Part("Basket_Z", Mesh("box"), acrylic, {(-kInX + kHoleX) / 2, kFloorY + kGuardH / 2, kHoleZ}, {},
+                         {kHoleX + kInX, kGuardH, 0.012f}));
+    const float lipS = std::sin(kLipTilt * 3.14159265f / 180), lipC = std::cos(kLipTilt * 3.14159265f / 180);
+    const float lipTop = kFloorY + kGuardH;
+    AddChild(shell, Part("Funnel_X", Mesh("box"), acrylic, {kHoleX + lipS * kLipLength / 2, lipTop + lipC * kLipLength / 2, (-kInZ + kHoleZ) / 2},
+                         {0, 0, -kLipTilt}, {0.008f, kLipLength, kHoleZ + kInZ}));
+    AddChild(shell, Part("Funnel_Z", Mesh("box"), acrylic, {(-kInX + kHoleX) / 2, lipTop + lipC * kLipLength / 2, kHoleZ + lipS * kLipLength / 2},
+                         {kLipTilt, 0, 0}, {kHoleX + kInX, kLipLength, 0.008f}));
+    AddChild(shell, Part("Door", Mesh("box"), PaintAs("Transparent", "#202020", 0.6f), {(-kInX + kHoleX) / 2, 0.45f, -0.517f}, {},
                          {0.2f, 0.2f, 0.01f}));
-    AddChild(shell, Part("Door_Frame", Mesh("box"), Paint("#c9c9c9"), {(-kInX + kHoleX) / 2, 0.45f, -0.502f}, {}, {0.23f, 0.23f, 0.005f}));
+    AddChild(shell, Part("Door_Frame", Mesh("box"), Paint("#c9c9c9"), {(-kInX + kHoleX) / 2, 0.45f, -0.513f}, {}, {0.23f, 0.23f, 0.005f}));
     Write("Prefabs/Machines/Parts/Shell", shell);
 }
 
@@ -158,6 +204,18 @@ J Ornaments(int machine, const std::string& body) {
         }
         AddChild(o, Part("Marquee", RoundBox({0.8f, 0.16f, 0.03f}, 0.03f), white, {0, 1.87f, -0.52f}));
         AddChild(o, Part("Marquee_Band", Mesh("box"), red, {0, 1.87f, -0.537f}, {}, {0.66f, 0.06f, 0.004f}));
+        // The logo: a plush bear's head on the band, the cabinet's prizes.
+        const std::string tan = Paint("#c8925a"), dark = Paint("#1b1b1b");
+        AddChild(o, Part("Logo_Head", Mesh("sphere"), tan, {0, 1.875f, -0.545f}, {}, {0.1f, 0.09f, 0.03f}));
+        AddChild(o, Part("Logo_Ear_L", Mesh("sphere"), tan, {-0.04f, 1.92f, -0.543f}, {}, {0.04f, 0.04f, 0.02f}));
+        AddChild(o, Part("Logo_Ear_R", Mesh("sphere"), tan, {0.04f, 1.92f, -0.543f}, {}, {0.04f, 0.04f, 0.02f}));
+        AddChild(o, Part("Logo_Snout", Mesh("sphere"), Paint("#f0dcc0"), {0, 1.862f, -0.559f}, {}, {0.04f, 0.028f, 0.01f}));
+        AddChild(o, Part("Logo_Eye_L", Mesh("sphere"), dark, {-0.02f, 1.89f, -0.5605f}, {}, {0.012f, 0.014f, 0.004f}));
+        AddChild(o, Part("Logo_Eye_R", Mesh("sphere"), dark, {0.02f, 1.89f, -0.5605f}, {}, {0.012f, 0.014f, 0.004f}));
+        AddChild(o, Part("Logo_Nose", Mesh("sphere"), dark, {0, 1.868f, -0.5645f}, {}, {0.012f, 0.008f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Star_" + std::to_string(i), RoundBox({0.03f, 0.03f, 0.006f}, 0.004f), Paint("#ffd23f"),
+                             {i ? 0.2f : -0.2f, 1.87f, -0.541f}, {0, 0, 45}));
         for (int i = 0; i < 9; ++i)
             AddChild(o, Part("Bulb_" + std::to_string(i), Mesh("sphere"), bulb, {-0.36f + 0.09f * float(i), 1.935f, -0.54f}, {}, {0.025f, 0.025f, 0.025f}));
         AddChild(o, Part("Star", RoundBox({0.12f, 0.12f, 0.03f}, 0.02f), Paint("#ffd23f"), {0, 2.1f, 0}, {0, 0, 45}));
@@ -180,6 +238,15 @@ J Ornaments(int machine, const std::string& body) {
         AddChild(o, Part("Pearl", Mesh("sphere"), gold, {0, 2.26f, 0}, {}, {0.06f, 0.06f, 0.06f}));
         AddChild(o, Part("Plaque", RoundBox({0.4f, 0.12f, 0.02f}, 0.01f), red, {0, 1.86f, -0.52f}));
         AddChild(o, Part("Plaque_Frame", RoundBox({0.44f, 0.15f, 0.015f}, 0.01f), gold, {0, 1.86f, -0.512f}));
+        // The logo on the plaque: a golden yin-yang between two clenched fists.
+        AddChild(o, Part("Logo_Ring", Torus(0.04f, 0.006f), gold, {0, 1.86f, -0.532f}, {90, 0, 0}));
+        AddChild(o, Part("Logo_Yin", Mesh("sphere"), Paint("#1b1b1b"), {0, 1.84f, -0.531f}, {}, {0.04f, 0.04f, 0.006f}));
+        AddChild(o, Part("Logo_Yang", Mesh("sphere"), Paint("#fff6dc"), {0, 1.88f, -0.531f}, {}, {0.04f, 0.04f, 0.006f}));
+        AddChild(o, Part("Logo_Yin_Dot", Mesh("sphere"), Paint("#fff6dc"), {0, 1.84f, -0.535f}, {}, {0.012f, 0.012f, 0.004f}));
+        AddChild(o, Part("Logo_Yang_Dot", Mesh("sphere"), Paint("#1b1b1b"), {0, 1.88f, -0.535f}, {}, {0.012f, 0.012f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Fist_" + std::to_string(i), RoundBox({0.05f, 0.045f, 0.02f}, 0.012f), gold,
+                             {i ? 0.13f : -0.13f, 1.86f, -0.535f}));
         for (int i = 0; i < 2; ++i) {
             float x = i ? 0.42f : -0.42f;
             AddChild(o, Part("Lantern_" + std::to_string(i), Mesh("sphere"), PaintAs("Emission", "#e8322a", 0.8f), {x, 1.86f, -0.56f}, {},
@@ -195,17 +262,26 @@ J Ornaments(int machine, const std::string& body) {
         AddChild(o, Part("Roof_Right", Mesh("box"), roof, {0.3f, 2.02f, 0}, {0, 0, -32}, {0.74f, 0.04f, 1.14f}));
         AddChild(o, Part("Gable", Mesh("box"), body, {0, 1.98f, 0}, {0, 0, 45}, {0.34f, 0.34f, 1.04f}));
         AddChild(o, Part("Chimney", Mesh("box"), Paint("#8a5a3a"), {0.3f, 2.2f, 0.2f}, {}, {0.09f, 0.2f, 0.09f}));
+        // The house sign: a capsule toy, red below and clear above, on a white board.
+        AddChild(o, Part("Sign", RoundBox({0.36f, 0.13f, 0.02f}, 0.01f), white, {0, 1.87f, -0.525f}));
+        AddChild(o, Part("Logo_Capsule_Bottom", Mesh("sphere"), Paint("#e8322a"), {0, 1.855f, -0.537f}, {}, {0.09f, 0.06f, 0.02f}));
+        AddChild(o, Part("Logo_Capsule_Top", Mesh("sphere"), PaintAs("Transparent", "#9fe8ff", 0.7f), {0, 1.89f, -0.538f}, {},
+                         {0.09f, 0.06f, 0.02f}));
+        AddChild(o, Part("Logo_Capsule_Seam", Mesh("box"), white, {0, 1.872f, -0.546f}, {}, {0.092f, 0.006f, 0.004f}));
+        for (int i = 0; i < 2; ++i)
+            AddChild(o, Part("Logo_Heart_" + std::to_string(i), Mesh("sphere"), Paint("#ff6fa8"), {i ? 0.12f : -0.12f, 1.87f, -0.537f}, {},
+                             {0.035f, 0.035f, 0.01f}));
         for (int i = 0; i < 2; ++i) {
-            float x = i ? 0.553f : -0.553f;
+            float x = i ? 0.566f : -0.566f;
             AddChild(o, Part("Window_" + std::to_string(i), Mesh("box"), window, {x, 0.5f, 0}, {}, {0.01f, 0.2f, 0.26f}));
-            AddChild(o, Part("Window_Bar_" + std::to_string(i), Mesh("box"), white, {x * 1.004f, 0.5f, 0}, {}, {0.01f, 0.2f, 0.02f}));
+            AddChild(o, Part("Window_Bar_" + std::to_string(i), Mesh("box"), white, {x * 1.0053f, 0.5f, 0}, {}, {0.008f, 0.2f, 0.02f}));
             AddChild(o, Part("Flower_Box_" + std::to_string(i), Mesh("box"), wood, {x * 1.03f, 0.38f, 0}, {}, {0.04f, 0.04f, 0.28f}));
             for (int k = 0; k < 3; ++k)
                 AddChild(o, Part("Flower_" + std::to_string(i) + "_" + std::to_string(k), Mesh("sphere"), Paint(k == 1 ? "#ffd23f" : "#ff6fa8"),
                                  {x * 1.03f, 0.42f, -0.09f + 0.09f * float(k)}, {}, {0.035f, 0.035f, 0.035f}));
         }
-        AddChild(o, Part("Front_Door", RoundBox({0.16f, 0.24f, 0.01f}, 0.005f), wood, {0.1f, 0.36f, -0.505f}));
-        AddChild(o, Part("Door_Knob", Mesh("sphere"), Paint("#ffd23f"), {0.15f, 0.36f, -0.515f}, {}, {0.015f, 0.015f, 0.015f}));
+        AddChild(o, Part("Front_Door", RoundBox({0.16f, 0.24f, 0.01f}, 0.005f), wood, {0.1f, 0.36f, -0.516f}));
+        AddChild(o, Part("Door_Knob", Mesh("sphere"), Paint("#ffd23f"), {0.15f, 0.36f, -0.524f}, {}, {0.015f, 0.015f, 0.015f}));
         for (int i = 0; i < 4; ++i) {
             float x = i % 2 ? kInX + 0.05f : -kInX - 0.05f, z = i / 2 ? kInZ + 0.05f : -kInZ - 0.05f;
             AddChild(o, Part("Beam_" + std::to_string(i), Mesh("box"), white, {x, (kFloorY + kTopY) / 2, z}, {}, {0.05f, kTopY - kFloorY, 0.05f}));
@@ -239,10 +315,10 @@ void WriteCabinet(int machine, const MachineCatalogue& cat) {
     AddChild(root, Use("Prefabs/Machines/Parts/Carriage"));
     AddChild(root, Use("Prefabs/Machines/Parts/Shell"));
     AddChild(root, Part("Top", RoundBox({1.12f, 0.26f, 1.02f}, 0.02f), bodyMat, {0, kTopY + 0.13f, 0}));
-    AddChild(root, Part("Floor_Cover", Mesh("box"), Paint(floorColor[machine]), {(kHoleX + kInX) / 2, kFloorY - 0.005f, 0}, {},
+    AddChild(root, Part("Floor_Cover", Mesh("box"), Paint(floorColor[machine]), {(kHoleX + kInX) / 2, kFloorY - 0.003f, 0}, {},
                              {kInX - kHoleX, 0.01f, 2 * kInZ}));
     AddChild(root, Part("Floor_Cover_Side", Mesh("box"), Paint(floorColor[machine]),
-                             {(-kInX + kHoleX) / 2, kFloorY - 0.005f, (kHoleZ + kInZ) / 2}, {}, {kHoleX + kInX, 0.01f, kInZ - kHoleZ}));
+                             {(-kInX + kHoleX) / 2, kFloorY - 0.003f, (kHoleZ + kInZ) / 2}, {}, {kHoleX + kInX, 0.01f, kInZ - kHoleZ}));
     AddChild(root, Ornaments(machine, bodyMat));
     AddChild(root, Obj("PlayCameraPoint", {0, 1.22f, 0}));
 
@@ -288,10 +364,21 @@ void WriteCabinet(int machine, const MachineCatalogue& cat) {
                                {"arrayNumber", int(i)}});
     }
     m["spawnPoints"] = J::array();
-    const float spawn[][2] = {{0.05f, 0.0f}, {0.25f, 0.2f}, {-0.1f, 0.22f}, {0.25f, -0.2f}, {-0.05f, -0.22f}, {0.33f, 0.02f},
-                              {0.1f, 0.3f}, {-0.3f, 0.12f}, {0.12f, -0.3f}, {-0.3f, 0.3f}, {0.35f, 0.32f}};
-    for (auto& s : spawn) m["spawnPoints"].push_back(Vec(s[0], 1.3f, s[1]));
-
+    if (machine == 2) {
+        // Round capsules dropped on one another's tops balance there: more points than a
+        // fill has prizes, at staggered heights, so that a fill lands as a pile rather
+        // than in towers on a few points. The first four also serve the gift box.
+        const float spawn[][2] = {{0.05f, 0.0f}, {0.25f, 0.2f}, {-0.1f, 0.22f}, {0.25f, -0.2f}, {-0.05f, -0.22f}, {0.33f, 0.02f},
+                                  {0.1f, 0.3f}, {-0.3f, 0.12f}, {0.12f, -0.3f}, {-0.3f, 0.3f}, {0.35f, 0.32f}, {0.15f, 0.1f},
+                                  {-0.15f, 0.05f}, {0.36f, -0.3f}, {0.0f, 0.34f}, {-0.22f, 0.24f}, {0.2f, -0.08f}, {-0.02f, -0.1f},
+                                  {0.3f, 0.14f}, {0.08f, -0.18f}};
+        for (size_t i = 0; i < std::size(spawn); ++i)
+            m["spawnPoints"].push_back(Vec(spawn[i][0], 1.28f + 0.05f * float(i % 3), spawn[i][1]));
+    } else {
+        const float spawn[][2] = {{0.05f, 0.0f}, {0.25f, 0.2f}, {-0.1f, 0.22f}, {0.25f, -0.2f}, {-0.05f, -0.22f}, {0.3f, 0.02f},
+                                  {0.1f, 0.3f}, {-0.3f, 0.12f}, {0.12f, -0.3f}, {-0.3f, 0.3f}, {0.35f, 0.32f}};
+        for (auto& p : spawn) m["spawnPoints"].push_back(Vec(p[0], 1.3f, p[1]));
+    }
     J machineObj = Obj("ClawMachine_" + id);
     machineObj["components"] = J::array({m});
     AddChild(machineObj, root);

@@ -15,6 +15,16 @@ constexpr float kPi = 3.14159265f;
 float Rad(float deg) { return deg * kPi / 180.0f; }
 float Deg(float rad) { return rad * 180.0f / kPi; }
 
+// Released, the fingers spring wide open so that nothing stays lying on the hooks; the
+// motors are that much stronger, so that the closed grip stays what each claw's force says.
+constexpr float kOpenAngle = 8, kOpenSpring = 0.2f;
+// The machine-2 starting claw opens only a little: over round capsules a wide claw would
+// cage whatever it comes down near, and aim would not matter.
+constexpr float kNarrowOpenAngle = 2;
+// How far the claw swings back and forth on the rope end, each way, in degrees.
+constexpr float kSwing = 6;
+float OpenSpringGrip(float openAngle) { return kOpenSpring * (32 + openAngle + 4) * kPi / 180 - 0.1f * (32 + 8) * kPi / 180; }
+
 // One finger in its own frame: the hinge at the origin, the finger reaching down and
 // out along +z, so that turning about +x swings the tip towards the claw's axis.
 struct Finger {
@@ -91,7 +101,7 @@ std::vector<ClawSpec> Specs(int machine) {
         };
     default:
         return {
-            {"Toy", Style::Toy, 3, 0.055f, smooth, 0.04f, 0.2f, 140, 32, 0.42f, 1, 0.1f, 0, "#e8322a", "#2a7fd4", "#ffd23f"},
+            {"Toy", Style::Toy, 3, 0.055f, smooth, 0.04f, 0.137f, 140, 32, 0.35f, 1, 0.1f, 0, "#e8322a", "#2a7fd4", "#ffd23f"},
             {"Woody", Style::Peg, 2, 0.05f, wide2, 0.05f, 0.38f, 130, 34, 0.9f, 1, 0.15f, 400, "#c99a63", "#d9aa70", "#b07f4a"},
             {"Wine", Style::Hairpin, 2, 0.05f, slim, 0.045f, 0.36f, 140, 34, 0.9f, 0, 0.14f, 700, "#6d1f3b", "#7a2443", "#f2d8e4"},
             {"Crocodile", Style::Croc, 2, 0.05f, wide2, 0.05f, 0.4f, 130, 34, 0.85f, 1, 0.16f, 1200, "#3f8f3a", "#4caf50", "#ffffff"},
@@ -113,10 +123,13 @@ J FingerLook(const ClawSpec& s, int index) {
         fingerColor = candy[index % 3];
     }
     const std::string fc = Paint(fingerColor), tc = Paint(s.tip);
-    const float r = std::min(f.width, f.thick) * 0.45f;
-    AddChild(look, Part("Upper", RoundBox({f.width, up.length + f.thick, f.thick}, r), fc, up.center, up.rot));
-    AddChild(look, Part("Lower", RoundBox({f.width, low.length + f.thick, f.thick}, r), fc, low.center, low.rot));
-    AddChild(look, Part("Hook", RoundBox({f.width, f.thick, f.hook + f.thick}, r), tc, {0, t.y, t.z - f.hook / 2}));
+    // A ladle's finger is a slim round handle; the others are drawn as wide as they grip.
+    const bool ladle = s.style == Style::Ladle;
+    const float width = ladle ? 0.014f : f.width;
+    const float r = std::min(width, f.thick) * 0.45f;
+    AddChild(look, Part("Upper", RoundBox({width, up.length + f.thick, f.thick}, r), fc, up.center, up.rot));
+    AddChild(look, Part("Lower", RoundBox({width, low.length + f.thick, f.thick}, r), fc, low.center, low.rot));
+    if (!ladle) AddChild(look, Part("Hook", RoundBox({f.width, f.thick, f.hook + f.thick}, r), tc, {0, t.y, t.z - f.hook / 2}));
     AddChild(look, Part("Joint", Mesh("sphere"), tc, k, {}, {f.thick * 1.6f, f.thick * 1.6f, f.thick * 1.6f}));
     switch (s.style) {
     case Style::Cartoon:  // gloved fingertips
@@ -136,8 +149,11 @@ J FingerLook(const ClawSpec& s, int index) {
             AddChild(look, Part("Toe_" + std::to_string(i), Mesh("sphere"), tc, {-0.018f + 0.018f * float(i), t.y, t.z - f.hook - 0.005f}, {},
                                 {0.012f, 0.008f, 0.012f}));
         break;
-    case Style::Ladle:  // a long handle ending in a round bowl
-        AddChild(look, Part("Bowl", Mesh("sphere"), tc, {0, t.y + 0.02f, t.z - 0.004f}, {low.rot.x, 0, 0}, {0.06f, 0.055f, 0.022f}));
+    case Style::Ladle:  // a long handle ending in a deep round bowl that cups inwards
+        AddChild(look, Part("Bowl", Mesh("sphere"), tc, {0, t.y + 0.012f, t.z - f.hook / 2}, {low.rot.x, 0, 0}, {0.062f, 0.062f, 0.03f}));
+        AddChild(look, Part("Bowl_Hollow", Mesh("sphere"), Paint("#7d838c"), {0, t.y + 0.012f, t.z - f.hook / 2 - 0.012f}, {low.rot.x, 0, 0},
+                            {0.048f, 0.048f, 0.01f}));
+        AddChild(look, Part("Rivet", Mesh("sphere"), tc, k, {}, {0.016f, 0.016f, 0.016f}));
         break;
     case Style::Dragon:  // scaled finger with a white talon
         AddChild(look, Part("Talon", Mesh("capsule"), tc, {0, t.y - 0.004f, t.z - f.hook}, {70, 0, 0}, {0.01f, 0.012f, 0.01f}));
@@ -309,7 +325,10 @@ std::vector<CatalogueItem> WriteClaws(int machine) {
         J claw = Obj("Claw_" + s.key);
         claw["tag"] = "Claw";
         AddComponent(claw, Body(0.2f, 0.2f, 0.5f));
-        AddComponent(claw, {{"type", "HingeJoint"}, {"axis", Vec(1, 0, 0)}, {"useLimits", true}, {"limits", {{"min", -6}, {"max", 6}}}});
+        // It swings back and forth on the rope end, a little damped, as far as the rope end
+        // swings sideways.
+        AddComponent(claw, {{"type", "HingeJoint"}, {"axis", Vec(1, 0, 0)}, {"useLimits", true}, {"limits", {{"min", -kSwing}, {"max", kSwing}}},
+                            {"useSpring", true}, {"spring", {{"spring", 0}, {"damper", 0.05}}}});
         AddComponent(claw, SphereCol(0.015f, {}, 0.5f));
         J clawComp = {{"type", "Claw"}, {"clawType", lit ? 1 : 0}, {"drag", 0.2}, {"mass", 0.2}};
         if (lit) clawComp["closeViewMaterial"] = PaintAs("Transparent", s.hub, 0.35f);
@@ -328,6 +347,7 @@ std::vector<CatalogueItem> WriteClaws(int machine) {
         AddComponent(stop, BoxCol({0.08f, 0.05f, 0.08f}, {0, t.y - 0.02f + 0.035f, 0}, 0, true));
         AddComponent(stop, {{"type", "ClawStopTrigger"}, {"mode", s.stopMode}, {"stopDelay", s.stopDelay}});
         J defender = Obj("ClawDefender");
+        const float open = s.style == Style::Toy ? kNarrowOpenAngle : kOpenAngle;
         for (int i = 0; i < s.fingers; ++i) {
             V3 rot;
             V3 pos = FingerPos(s, i, rot);
@@ -335,9 +355,9 @@ std::vector<CatalogueItem> WriteClaws(int machine) {
             // Hinged about its own x axis; the motor closes it against a light spring
             // that holds it open (its own weight would swing it shut).
             fi["components"] = J::array({{{"type", "HingeJoint"}, {"connectedBody", "Claw_Root"}, {"useLimits", true},
-                                          {"limits", {{"min", -2}, {"max", s.closeLimit}}}, {"useSpring", true},
-                                          {"spring", {{"spring", 0.1}, {"targetPosition", -8}}},
-                                          {"motor", {{"targetVelocity", s.motorSpeed}, {"force", s.motorForce}}}}});
+                                          {"limits", {{"min", -open}, {"max", s.closeLimit}}}, {"useSpring", true},
+                                          {"spring", {{"spring", kOpenSpring}, {"targetPosition", -open - 4}}},
+                                          {"motor", {{"targetVelocity", s.motorSpeed}, {"force", s.motorForce + OpenSpringGrip(open)}}}}});
             AddChild(fingers, fi);
             AddChild(stop, Obj("Censor_" + std::to_string(i), {pos.x, pos.y + t.y, pos.z}));
             AddChild(defender, Obj("Defender_" + std::to_string(i), pos, rot));

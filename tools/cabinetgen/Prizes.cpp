@@ -171,10 +171,16 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Can("Handle", "#555a60", {0.045f, 0.03f, -0.01f}, 0.005f, 0.1f));
             Add(b, Ball("Umbrella", "#2a7fd4", {0.045f, 0.085f, -0.01f}, {0.1f, 0.035f, 0.1f}));
         }),
-        P("VirtualReality", 3, "Peach", k3D, [](J& b) {  // a headset pushed up on the forehead
-            Add(b, Part("Headset", RoundBox({0.07f, 0.03f, 0.03f}, 0.006f), Paint("#1f1f1f"), {0, 0.075f, -0.03f}, {-20, 0, 0}));
-            Add(b, Block("Band", "#1f1f1f", {0, 0.07f, 0.005f}, {0.096f, 0.01f, 0.08f}));
-            Add(b, Part("Controller", RoundBox({0.014f, 0.03f, 0.014f}, 0.005f), Paint("#e8e8e8"), {0.045f, -0.035f, -0.025f}));
+        P("VirtualReality", 3, "Peach", k3D, [](J& b) {  // a headset over the eyes, a controller raised in each hand
+            Add(b, Part("Headset", RoundBox({0.07f, 0.028f, 0.03f}, 0.008f), Paint("#1f1f1f"), {0, 0.048f, -0.045f}));
+            Add(b, Block("Visor", "#3a7bd5", {0, 0.048f, -0.0605f}, {0.058f, 0.016f, 0.002f}));
+            Add(b, Block("Band", "#1f1f1f", {0, 0.05f, 0.005f}, {0.094f, 0.01f, 0.08f}));
+            for (int i = 0; i < 2; ++i) {
+                const float x = i ? 0.05f : -0.05f;
+                Add(b, Part("Controller_" + std::to_string(i), RoundBox({0.014f, 0.03f, 0.014f}, 0.005f), Paint("#e8e8e8"), {x, 0.01f, -0.03f},
+                            {-30, 0, 0}));
+                Add(b, Part("Controller_Ring_" + std::to_string(i), Torus(0.012f, 0.003f), Paint("#e8e8e8"), {x, 0.03f, -0.038f}, {60, 0, 0}));
+            }
         }),
         P("SummerVacation", 3, "Peach", kCharlie, [](J& b) {  // sunglasses and a swim ring
             Add(b, Part("SwimRing", Torus(0.042f, 0.012f), Paint("#ff7f2a"), {0, -0.035f, 0}));
@@ -245,6 +251,7 @@ std::vector<PrizeSpec> PlushPrizes() {
 
 struct Pose {
     V3 armL{0, 0, -15}, armR{0, 0, 15}, legL{0, 0, -5}, legR{0, 0, 5};
+    float lift = 0;  // the figure raised (or sunk into the splits) on its stand
 };
 
 struct Fighter {
@@ -256,7 +263,7 @@ struct Fighter {
 void FigureBase(J& b, const Fighter& f, const Pose& p) {
     Add(b, Can("Stand", "#3a3d44", {0, -0.056f, 0}, 0.09f, 0.012f));
     Add(b, Can("Stand_Rim", "#e0b431", {0, -0.0505f, 0}, 0.092f, 0.002f));
-    J fig = Obj("Figure", {}, {}, {f.scale, f.scale, f.scale});
+    J fig = Obj("Figure", {0, p.lift, 0}, {}, {f.scale, f.scale, f.scale});
     Add(fig, Ball("Head", f.skin, {0, 0.05f, 0}, {0.062f, 0.064f, 0.06f}));
     if (!f.bald) Add(fig, Ball("Hair", f.hair, {0, 0.064f, 0.006f}, {0.066f, 0.045f, 0.062f}));
     Add(fig, Part("Torso", RoundBox({0.046f, 0.05f, 0.032f}, 0.01f), Paint(f.suit), {0, 0.0f, 0}));
@@ -278,7 +285,7 @@ const V3 kFigureFace{0, 0.05f, -0.031f};
 
 std::vector<PrizeSpec> FigurePrizes() {
     auto F = [](const std::string& key, int rank, const std::string& face, Fighter who, Pose pose, Build extra) {
-        V3 fp{0, kFigureFace.y * who.scale, kFigureFace.z * who.scale};
+        V3 fp{0, kFigureFace.y * who.scale + pose.lift, kFigureFace.z * who.scale};
         return PrizeSpec{key, rank, face, fp, 0.042f * who.scale, [who, pose, extra](J& b) {
                              FigureBase(b, who, pose);
                              extra(b);
@@ -299,12 +306,30 @@ std::vector<PrizeSpec> FigurePrizes() {
             Add(b, Part("Snake", Torus(0.03f, 0.006f), Paint("#3fa63d"), {0, -0.046f, 0}));
             Add(b, Ball("Snake_Head", "#3fa63d", {0.03f, -0.04f, -0.012f}, {0.016f, 0.012f, 0.02f}));
         }),
-        F("Splits", 1, "Fighter", kBruce, {{0, 0, -90}, {0, 0, 90}, {0, 0, -88}, {0, 0, 88}}, [](J&) {}),
-        F("DragonKick", 2, "Fighter", kBruce, {{-60, 0, -20}, {-60, 0, 20}, {0, 0, -5}, {0, 0, 110}}, [](J&) {}),
-        F("BalanceMaster", 2, "Fighter", kBruce, {{0, 0, -100}, {0, 0, 100}, {0, 0, 0}, {-100, 0, 0}}, [](J& b) {  // on a training post
-            Add(b, Can("Post", "#8a5a3a", {0, -0.046f, 0}, 0.02f, 0.008f));
+        // Four stances, each its own fighter, pose and props.
+        F("Splits", 1, "Fighter", kBruce, {{0, 0, -90}, {0, 0, 90}, {0, 0, -90}, {0, 0, 90}, -0.022f}, [](J& b) {
+            // down in the splits on a rolled-out mat, a red headband on
+            Add(b, Block("Mat", "#b3201c", {0, -0.049f, 0}, {0.088f, 0.003f, 0.04f}));
+            Add(b, Part("Headband", Torus(0.031f, 0.004f), Paint("#e8322a"), {0, 0.044f, 0.002f}));
         }),
-        F("CraneStance", 2, "Fighter", kBruce, {{0, 0, -140}, {0, 0, 140}, {0, 0, 0}, {-70, 0, 10}}, [](J&) {}),
+        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{-70, 0, -30}, {-20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
+          [](J& b) {  // a high front kick trailing a golden swoosh, a dragon on the belt
+              Add(b, Part("Swoosh", Torus(0.016f, 0.003f), PaintAs("Emission", "#ffd23f", 0.8f), {0.012f, -0.004f, -0.05f}, {0, 90, 0}));
+              Add(b, Ball("Belt_Dragon", "#e0b431", {0, -0.016f, -0.017f}, {0.022f, 0.01f, 0.004f}));
+          }),
+        F("BalanceMaster", 2, "Fighter", Fighter{"#2a7fd4", "#ffffff"}, {{0, 0, -95}, {0, 0, 95}, {0, 0, 0}, {-95, 0, 0}, 0.03f},
+          [](J& b) {  // on one leg on a tall post, arms spread, a bowl balanced on the head
+              Add(b, Can("Post", "#8a5a3a", {0, -0.03f, 0}, 0.018f, 0.04f));
+              Add(b, Can("Bowl", "#ffffff", {0, 0.118f, 0}, 0.03f, 0.01f));
+          }),
+        F("CraneStance", 2, "Fighter", Fighter{"#f2f2f2", "#1b1b1b"}, {{0, 0, -140}, {0, 0, 140}, {0, 0, 0}, {70, 0, 0}, 0.004f},
+          [](J& b) {  // arms up as wings with white feathers, one knee drawn up, a red crown
+              for (int i = 0; i < 2; ++i) {
+                  const float x = i ? 0.058f : -0.058f;
+                  Add(b, Ball("Feathers_" + std::to_string(i), "#ffffff", {x, 0.058f, 0}, {0.03f, 0.014f, 0.012f}, {0, 0, i ? -30.f : 30.f}));
+              }
+              Add(b, Ball("Crown", "#e8322a", {0, 0.088f, 0.004f}, {0.02f, 0.01f, 0.02f}));
+          }),
         F("KungFuTraining", 3, "Fighter", kBruce, {{-70, 0, 0}, {-70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
             Add(b, Can("Dummy", "#a86b3c", {0, 0.0f, -0.045f}, 0.022f, 0.1f));
             Add(b, Can("Dummy_Arm_L", "#8a5a3a", {-0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, 20}));
@@ -457,13 +482,17 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Block("Wrap_L", "#ffd23f", {-0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, 20}));
             Add(t, Block("Wrap_R", "#ffd23f", {0.024f, 0.025f, 0}, {0.014f, 0.022f, 0.006f}, {0, 0, -20}));
         }),
-        C("FidgetSpinner", 5, "#1f2026", [](J& t) {
+        C("FidgetSpinner", 5, "#1f2026", [](J& t) {  // three weighted lobes round a bearing, tipped up to be seen
+            J spinner = Obj("Spinner", {0, 0.028f, 0}, {-60, 0, 0});
             for (int i = 0; i < 3; ++i) {
                 float a = 2.094f * float(i);
-                Add(t, Can("Lobe_" + std::to_string(i), "#2a7fd4", {0.016f * std::sin(a), 0.025f, 0.016f * std::cos(a)}, 0.02f, 0.008f));
-                Add(t, Can("Bearing_" + std::to_string(i), "#c9ced6", {0.016f * std::sin(a), 0.0255f, 0.016f * std::cos(a)}, 0.01f, 0.009f));
+                Add(spinner, Can("Arm_" + std::to_string(i), "#2a7fd4", {0.012f * std::sin(a), 0, 0.012f * std::cos(a)}, 0.014f, 0.007f));
+                Add(spinner, Can("Lobe_" + std::to_string(i), "#2a7fd4", {0.024f * std::sin(a), 0, 0.024f * std::cos(a)}, 0.024f, 0.008f));
+                Add(spinner, Can("Bearing_" + std::to_string(i), "#c9ced6", {0.024f * std::sin(a), 0.0005f, 0.024f * std::cos(a)}, 0.012f, 0.009f));
             }
-            Add(t, Can("Hub", "#c9ced6", {0, 0.0255f, 0}, 0.014f, 0.01f));
+            Add(spinner, Can("Hub", "#c9ced6", {0, 0.0005f, 0}, 0.016f, 0.01f));
+            Add(spinner, Can("Cap", "#ffd23f", {0, 0.005f, 0}, 0.01f, 0.002f));
+            AddChild(t, spinner);
         }),
         C("CupNoodle", 5, "#ffffff", [](J& t) {
             Add(t, Can("Cup", "#fbfbf7", {0, 0.024f, 0}, 0.04f, 0.042f));
@@ -471,12 +500,15 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Can("Lid", "#ffd23f", {0, 0.046f, 0}, 0.044f, 0.003f));
             Add(t, Block("Fork", "#c9ced6", {0.008f, 0.055f, 0}, {0.003f, 0.02f, 0.003f}, {0, 0, -15}));
         }),
-        C("Fingerboard", 6, "#3cb44b", [](J& t) {
-            Add(t, Part("Deck", RoundBox({0.07f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0, 0.022f, 0}, {0, 0, 8}));
-            Add(t, Block("Graphic", "#ffd23f", {0, 0.0243f, 0}, {0.04f, 0.001f, 0.012f}, {0, 0, 8}));
+        C("Fingerboard", 6, "#3cb44b", [](J& t) {  // a finger-sized skateboard with kicked-up tails, trucks and wheels
+            Add(t, Part("Deck", RoundBox({0.06f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0, 0.022f, 0}));
+            Add(t, Part("Tail_L", RoundBox({0.014f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {-0.035f, 0.025f, 0}, {0, 0, -25}));
+            Add(t, Part("Tail_R", RoundBox({0.014f, 0.004f, 0.02f}, 0.002f), Paint("#1b1b1b"), {0.035f, 0.025f, 0}, {0, 0, 25}));
+            Add(t, Block("Graphic", "#ffd23f", {0, 0.0243f, 0}, {0.04f, 0.001f, 0.012f}));
+            for (int i = 0; i < 2; ++i) Add(t, Block("Truck_" + std::to_string(i), "#c9ced6", {i ? 0.02f : -0.02f, 0.018f, 0}, {0.006f, 0.004f, 0.018f}));
             for (int i = 0; i < 4; ++i)
-                Add(t, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.022f : -0.022f, 0.015f + (i % 2 ? 0.003f : -0.003f), i / 2 ? 0.008f : -0.008f}, 0.007f,
-                           0.004f, {90, 0, 0}));
+                Add(t, Can("Wheel_" + std::to_string(i), "#ffffff", {i % 2 ? 0.02f : -0.02f, 0.014f, i / 2 ? 0.01f : -0.01f}, 0.008f, 0.005f,
+                           {90, 0, 0}));
         }),
         C("HotDog", 6, "#ffd84a", [](J& t) {
             Add(t, Part("Bun", Mesh("capsule"), Paint("#e0a455"), {0, 0.02f, 0}, {0, 0, 90}, {0.026f, 0.03f, 0.03f}));
@@ -513,7 +545,7 @@ Archetype WriteArchetype(int machine) {
         AddComponent(c, SphereCol(0.032f, {0, 0.05f, 0}, 0.8f));
         a = {"Prefabs/Prizes/Parts/Collider_Figure", 0.14f, 0.1f, 0.6f, 0.028f};
     } else {
-        AddComponent(c, SphereCol(0.055f, {}, 0.5f));
+        AddComponent(c, SphereCol(0.055f, {}, 0.35f));
         a = {"Prefabs/Prizes/Parts/Collider_Capsule", 0.09f, 0.1f, 1.5f, 0.048f};
     }
     Write(a.path, c);

@@ -35,6 +35,10 @@ struct PhysicsBody {
     uint64_t serial = 0;
     int depth = 0;
     uint64_t syncedVersion = 0;
+    // The object's pose in its parent when last synced: a changed version with the same
+    // local pose means that only an ancestor moved.
+    Vector3 syncedLocalPosition;
+    Quaternion syncedLocalRotation;
     bool compound = false;
     bool dirty = true;
     bool inWorld = false;
@@ -48,6 +52,7 @@ struct PhysicsBody {
     // This step.
     bool moving = false;
     bool wasActive = false;
+    bool carried = false;  // moved along by its joints, not teleported (see SyncFromScene)
     btTransform from, to;
     btVector3 preVelocity{0, 0, 0};
 };

@@ -330,7 +330,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const btTransform pose = objectPose * b.principal;
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
-        b.syncedVersion = b.object->transform().version();
+        MarkSynced(b);
         // Contacts take each collider's own values (CombineMaterials); these stand for
         // a side whose collider is gone until the next rebuild.
         if (!b.children.empty()) {
@@ -576,7 +576,42 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- stepping ----
 
+    static void MarkSynced(PhysicsBody& b) {
+        const Transform& t = b.object->transform();
+        b.syncedVersion = t.version();
+        b.syncedLocalPosition = t.localPosition();
+        b.syncedLocalRotation = t.localRotation();
+    }
+
+    // A dynamic body hinged to a kinematic body and carried along by the same ancestor's
+    // move (a rope end hanging from a wound rope) follows through its hinge: teleported
+    // with the ancestor, it would move twice (the jump and the speed the hinge gave it)
+    // and run ahead of what it hangs from. Bodies hinged to such a body follow the same way.
+    void FindCarried() {
+        for (auto& up : bodies) up->carried = false;
+        auto ancestorMoved = [](const PhysicsBody* b) {
+            if (!b || !b->rb || b->kinematic || !b->inWorld) return false;
+            const Transform& t = b->object->transform();
+            return t.version() != b->syncedVersion && t.localPosition() == b->syncedLocalPosition &&
+                   t.localRotation() == b->syncedLocalRotation && b->object->parent();
+        };
+        auto leads = [](const PhysicsBody* p) {
+            return p && p->inWorld && (p->carried || (p->kinematic && p->object->transform().version() != p->syncedVersion));
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (auto& j : joints) {
+                if (!j->constraint || !j->a || !j->b) continue;
+                for (auto [self, other] : {std::pair{j->a, j->b}, std::pair{j->b, j->a}}) {
+                    if (self->carried || !leads(other) || !ancestorMoved(self)) continue;
+                    self->carried = changed = true;
+                }
+            }
+        }
+    }
+
     void SyncFromScene(int subSteps) {
+        FindCarried();
         for (auto& up : bodies) {
             PhysicsBody& b = *up;
             if (!b.inWorld) continue;
@@ -632,7 +667,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 b.moving = !(b.from.getOrigin() - b.to.getOrigin()).fuzzyZero() ||
                            b.from.getRotation().angleShortestPath(b.to.getRotation()) > 1e-6f;
                 if (b.moving) b.body->activate(true);
-                if (codeMoved) b.syncedVersion = t.version();
+                if (codeMoved) MarkSynced(b);
+            } else if (b.carried && !rb.hasMovePosition_ && !rb.hasMoveRotation_) {
+                // Its hinge brings it along; the scene sees the simulated pose after the step.
+                MarkSynced(b);
+                b.body->activate(true);
             } else {
                 if (codeMoved || rb.hasMovePosition_ || rb.hasMoveRotation_) {
                     // A pose set by code (or a move of a dynamic body) teleports it.
@@ -644,7 +683,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     b.body->setWorldTransform(pose);
                     b.body->setInterpolationWorldTransform(pose);
                     b.body->activate(true);
-                    b.syncedVersion = t.version();
+                    MarkSynced(b);
                 }
             }
             rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
@@ -825,7 +864,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const btTransform pose = b->body->getWorldTransform() * b->principalInv;
             Transform& t = b->object->transform();
             t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-            b->syncedVersion = t.version();
+            MarkSynced(*b);
             for (Collider* c : b->children)
                 if (c) c->childVersion_ = c->transform().version();
         }

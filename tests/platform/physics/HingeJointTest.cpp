@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/PhysicsTestUtil.h"
 
 namespace Nabtopia::Platform {
@@ -114,6 +117,34 @@ TEST(HingeJoint, ConnectedBodyAnchorAndSwitchingAutoConfigureOff) {
     p.body->gameObject().SetActive(true);
     engine.RunFor(2.0);
     EXPECT_LT(Vector3::Distance(p.body->transform().position(), {1.5f, 3, 0}), 0.05f);
+}
+
+// A body hinged below a kinematic one that code moves, as a rope end hangs from a wound
+// rope: the hinge brings it along. Teleported with its parent as well, it would move
+// twice in each step and run ahead of what it hangs from.
+TEST(HingeJoint, AChildHingedToAMovedKinematicParentFollowsThroughTheHinge) {
+    Engine engine;
+    GameObject* ropeGo = GameObject::Create("Rope");
+    ropeGo->transform().SetPosition({0, 2, 0});
+    auto* rope = ropeGo->AddComponent<Rigidbody>();
+    rope->isKinematic = true;
+    GameObject* endGo = MakeBox("End", {0, 1.8f, 0}, {0.05f, 0.05f, 0.05f});
+    endGo->transform().SetParent(&ropeGo->transform());
+    endGo->AddComponent<Rigidbody>()->mass = 1;
+    auto* hinge = endGo->AddComponent<HingeJoint>();
+    hinge->connectedBody = rope;
+    hinge->anchor = {0, 0.2f, 0};
+    hinge->axis = {0, 0, 1};
+    engine.RunFor(0.5);
+    const float rest = endGo->transform().localPosition().y;
+    float worst = 0;
+    for (int i = 0; i < 50; ++i) {
+        ropeGo->transform().Translate({0, 0.6f * 0.02f, 0});
+        engine.RunFor(0.02);
+        worst = std::max(worst, std::fabs(endGo->transform().localPosition().y - rest));
+    }
+    EXPECT_LT(worst, 0.01f) << "the end stays where it hangs while the rope is wound up";
+    EXPECT_NEAR(endGo->transform().position().y, 2 + 0.6f + rest, 0.01f);
 }
 
 TEST(HingeJoint, ConnectedWhileShownAndHiddenBeforeAnyStep) {
