@@ -6,6 +6,7 @@
 #include "core/DateTimeText.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "missions/Customize.h"
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "platform/GameObject.h"
@@ -453,7 +454,9 @@ void SubPopupMaker::HidePanel(RectTransform& panel, bool vertical, bool enableIn
     auto done = [self, enableInput] {
         if (!self) return;
         self->ResetWidgets();
-        SetInput(enableInput);
+        // A hide without input leaves the lock to whoever holds it: a purchase routine
+        // may have given input back already.
+        if (enableInput) SetInput(true);
         self->OnClosed();
     };
     if (!fader) {
@@ -647,6 +650,8 @@ Routine SubPopupMaker::WaitForIntro(Ref<SubPopupMaker> self) {
 }
 
 void SubPopupMaker::OnClosed() {
+    if (UiManager* ui = Ui(); ui && ui->popupOpen && ui->shownPage == kPageCustomize && ui->customize && !IsOpen())
+        ui->customize->SetPreviewVisible(true);
     if (queue_.empty() || IsOpen()) return;
     const int next = queue_.front();
     queue_.pop_front();

@@ -5,7 +5,9 @@
 #include "core/DateTimeText.h"
 #include "core/GameManager.h"
 #include "machine/ClawMachine.h"
+#include "missions/Customize.h"
 #include "missions/MissionHud.h"
+#include "missions/Prizes.h"
 #include "missions/ShowPrize.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Services.h"
@@ -70,6 +72,8 @@ void SubPopupMaker::OnButtonPressed() {
         // The buy itself belongs to the page that asked; the dialog only goes.
         closing_ = true;
         if (ui && (ui->currentPage == kPageCustomize || ui->currentPage == kPagePrizes)) {
+            if (ui->currentPage == kPagePrizes && ui->prizes) ui->prizes->MakeUnlockRoutine(itemIndex);
+            if (ui->currentPage == kPageCustomize && ui->customize) ui->customize->MakeBuyRoutine();
             Invoke("HideWithoutInput", ui->currentPage == kPageCustomize ? 0.2f : 0.5f);
         } else if (common) {
             HidePanel(*common, true, true);

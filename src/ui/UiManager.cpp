@@ -687,6 +687,11 @@ float UiManager::MachineLogoPosY(int machine) const {
 // ---- main popup frame ----
 
 // The frame's open and close: the pages' slides, colours and set-up come with the pages.
+namespace {
+constexpr int kCustomizePageIndex = 2;
+constexpr int kPrizesPageIndex = 3;
+}  // namespace
+
 void UiManager::ToggleMainPopup(bool open) {
     if (open) {
         if (mainPopupCanvas) mainPopupCanvas->SetEnabled(true);
@@ -697,6 +702,8 @@ void UiManager::ToggleMainPopup(bool open) {
             if (popupPages[k]) popupPages[k]->gameObject().SetActive(static_cast<int>(k) == currentPage);
         if (rootIndex < static_cast<int>(popupPages.size()) && popupPages[static_cast<size_t>(rootIndex)])
             popupPages[static_cast<size_t>(rootIndex)]->gameObject().SetActive(true);
+        if (popupOpen && shownPage == kCustomizePageIndex && currentPage != kCustomizePageIndex && customize)
+            customize->ClosePreview();
         popupOpen = true;
         shownPage = currentPage;
         // The page's title and colours; the slides come with the pages.
@@ -706,8 +713,11 @@ void UiManager::ToggleMainPopup(bool open) {
         LocalizeTextManager* words = LocalizeTextManager::Instance();
         if (User* user = Player(); words && user && popupTitle && page >= 0 && page < 4)
             popupTitle->SetText(words->menuWords(std::clamp(user->language, 0, kLanguageCount - 1), page));
+        if (shownPage == kCustomizePageIndex && customize) customize->Refresh();
+        if (shownPage == kPrizesPageIndex && prizes) prizes->Refresh();
     } else {
         const int page = shownPage;
+        if (page == kCustomizePageIndex && customize) customize->ClosePreview();
         if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)
             menuButtons[static_cast<size_t>(page)].button->toggleOn = false;
         for (auto& p : popupPages)

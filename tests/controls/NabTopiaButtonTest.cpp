@@ -157,9 +157,11 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
     // Panels reached with the button's arguments.
     Reset();
     MakeButton(G::PrizeBook, 1, 1)->Click();
-    EXPECT_EQ(ui->prizes->page, 1);
+    engine.RunFor(0.7, 1.0 / 60);
+    EXPECT_EQ(ui->prizes->pageOfMachine[static_cast<size_t>(gm->user.currMachineId)], 1);
     MakeButton(G::CustomizeItems, 0, 2)->Click();
-    EXPECT_EQ(ui->customize->tab, 2);
+    engine.RunFor(0.7, 1.0 / 60);
+    EXPECT_EQ(ui->customize->props.tempValues[static_cast<size_t>(gm->user.currMachineId)].prevContentId, 2);
     MakeButton(G::PrizeViewer, 2, 4, 1)->Click();
     EXPECT_EQ(ui->showPrize->prize, 4);
     EXPECT_EQ(ui->uiState, UiState::CollectionPrize);

@@ -135,8 +135,9 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         } else if (c.state == UiState::CollectionPrize || c.state == UiState::WonPrize) {
             ui->showPrize->Show(3, c.state == UiState::WonPrize, 0);
         } else if (c.state == UiState::PrizeDetail) {
+            // This scene has no cabinets, so no bubble opens (tests/missions opens one).
             ui->uiState = UiState::MainPopup;
-            Routines::Start(ui->prizes->ShowNameLabelRoutine(2));
+            ui->SetUiState(UiState::PrizeDetail);
         }
         Played();
         PressBack();
@@ -150,7 +151,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         case UiState::SubPopup: EXPECT_FALSE(ui->subPopupMaker->IsOpen()); break;
         case UiState::CollectionPrize:
         case UiState::WonPrize: EXPECT_FALSE(ui->showPrize->IsOpen()); break;
-        case UiState::PrizeDetail: EXPECT_EQ(ui->prizes->nameLabelPrize, -1); break;
+        case UiState::PrizeDetail: EXPECT_FALSE(ui->prizes->NameLabelOpen()); break;
         case UiState::Base:
             if (c.screen == 1) EXPECT_FALSE(ui->subPopupMaker->IsOpen());
             else EXPECT_EQ(ui->subPopupMaker->kind, c.screen == 0 ? 0 : 12);
