@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/SkyLighting.h"
+#include "platform/services/GameService.h"
 #include "platform/ui/Sprite.h"
 
 namespace Nabtopia::Platform {
@@ -128,6 +129,31 @@ public:
     void SendSupportMail();
     static std::string EscapeUrl(std::string_view text);
     void OpenStorePage();
+
+    // Saved-game slots of the game service. A slot is checked whole in memory before
+    // anything is replaced; every path ends in its result dialog (22/23 saving, 27/28
+    // loading), and a slot loads only in the lobby.
+    void CloudSave();
+    void OpenSavedGameForSave(const std::string& name);
+    void OnSavedGameOpenedForSave(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void CommitSavedGame(const Platform::SavedGameMetadata& slot, const std::vector<uint8_t>& bytes,
+                         int64_t playedTime);
+    void OnCloudSaveCommitted(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void ShowSavedGamesUI();
+    void OnSavedGameSelected(bool selected, const Platform::SavedGameMetadata& slot);
+    void ConfirmCloudLoad();
+    void OpenSelectedSavedGame();
+    void OnSavedGameOpenedForLoad(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void ReadSavedGame(const Platform::SavedGameMetadata& slot);
+    void OnSavedGameRead(Platform::ServiceStatus status, const std::vector<uint8_t>& bytes);
+    Platform::Routine ApplyCloudDataRoutine(std::vector<uint8_t> bytes);
+    void ReapplyMachineData(const std::vector<int>& oldClaws, const std::vector<int>& oldClawBoxes,
+                            const std::vector<int>& oldColors);
+    // In the lobby, not starting, no machine routine and no install running.
+    bool CanLoadSlotNow() const;
+    // The slot's player state when it decodes and needs no repair for these machines.
+    std::optional<User> DecodeSlot(std::span<const uint8_t> bytes, std::string* reason) const;
+    Platform::RoutineHandle cloudInstall;
 
     GameStatus gameStatus;
     int physicsRate = 50;

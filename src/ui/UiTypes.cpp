@@ -1,6 +1,8 @@
 #include "ui/UiTypes.h"
 
 #include "ui/Guide.h"
+#include "ui/SavedGamesScreen.h"
+#include "ui/ServiceButton.h"
 #include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
@@ -8,6 +10,8 @@ namespace Nabtopia::Game {
 void RegisterUiShellTypes(Platform::TypeRegistry& registry) {
     registry.Register<UiManager>();
     registry.Register<Guide>();
+    registry.Register<SavedGamesScreen>();
+    registry.Register<ServiceButton>();
 }
 
 }  // namespace Nabtopia::Game
