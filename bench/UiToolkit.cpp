@@ -1,7 +1,8 @@
 // An interface of 1,500 elements, 300 of them texts in the five languages, at 720 x 1280:
-// the layout pass, the draw list, the quads of one frame (CPU side of drawing), and a
-// pointer raycast over it, without GL; then whole frames drawn by GL (llvmpipe under
-// Xvfb), finished inside each iteration, where CPU time is this thread's only.
+// the layout pass, whole interface frames (unchanged, one tween, rebuilt from nothing),
+// the quads when every text changes, and a pointer raycast, without GL; then whole
+// frames drawn by GL (llvmpipe under Xvfb), finished inside each iteration, where CPU
+// time is this thread's only.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -10,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/anim/Tween.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -123,25 +125,45 @@ void BM_LayoutResized(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutResized)->Unit(benchmark::kMicrosecond);
 
-// Layout and draw of one frame, texts unchanged: the draw list (groups, clips, alpha)
-// and every quad, glyphs included, ready for GL.
-void BM_LayoutAndDraw(benchmark::State& state) {
+// One interface frame as the game runs it (the engine's frame with its layout pass and
+// tweens, then the draw list, the quads ready for GL and a pointer raycast), in three
+// cases of the same run: nothing changed, one tween moving one icon, and everything
+// done again from nothing.
+enum class FrameCase { Unchanged, OneTween, FullRebuild };
+
+void InterfaceFrame(benchmark::State& state, FrameCase kind) {
     Engine engine;
     Interface ui(engine);
     UiSystem& sys = UiSystem::Of(engine);
     UiMesh mesh;
     sys.Refresh();
     sys.BuildMesh(mesh, 1.0f);  // the glyphs enter the atlas once
+    if (kind == FrameCase::OneTween) {
+        RectTransform& icon = *engine.Find("Canvas/List/Row3/Icons/Icon2")->rectTransform();
+        Tweens::MoveAnchored(icon, icon.anchoredPosition + Vector2{0, 12}, 0.5f).SetLoopPingPong(-1);
+    }
+    uint64_t builds = 0, lastVersion = mesh.version;
     for (auto _ : state) {
+        engine.RunFrames(1);
+        if (kind == FrameCase::FullRebuild) sys.Invalidate();
         sys.Refresh();
         sys.BuildMesh(mesh, 1.0f);
-        benchmark::DoNotOptimize(mesh.vertices.data());
+        benchmark::DoNotOptimize(sys.Raycast({360, 640}));
+        if (mesh.version != lastVersion) ++builds;
+        lastVersion = mesh.version;
     }
     Counters(state, ui, sys);
     state.counters["quads"] = mesh.quadCount();
     state.counters["batches"] = static_cast<double>(mesh.batches.size());
+    // Share of frames whose quads were made again.
+    state.counters["rebuilt"] = state.iterations() ? static_cast<double>(builds) / static_cast<double>(state.iterations()) : 0;
 }
-BENCHMARK(BM_LayoutAndDraw)->Unit(benchmark::kMicrosecond);
+void BM_FrameUnchanged(benchmark::State& state) { InterfaceFrame(state, FrameCase::Unchanged); }
+void BM_FrameOneTween(benchmark::State& state) { InterfaceFrame(state, FrameCase::OneTween); }
+void BM_FrameFullRebuild(benchmark::State& state) { InterfaceFrame(state, FrameCase::FullRebuild); }
+BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOneTween)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameFullRebuild)->Unit(benchmark::kMicrosecond);
 
 // The same with all 300 texts changed every frame (counters ticking): each is laid out again.
 void BM_LayoutAndDrawNewTexts(benchmark::State& state) {

@@ -46,7 +46,7 @@ Routine Intro::PlayIntroRoutine() {
     Fade(background, 1.0f, 0.0f, backgroundFadeSeconds, Ease::InQuad);
     co_await WaitForSeconds(0.3f);
     CancelOwnTweens();
-    if (UiManager* ui = UiManager::Instance(); ui && ui->intro.get() == &gameObject()) ui->intro = nullptr;
+    if (UiManager* ui = UiManager::Instance(); ui && ui->intro.get() == this) ui->intro = nullptr;
     Destroy(&gameObject());
 }
 

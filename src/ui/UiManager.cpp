@@ -24,6 +24,7 @@
 #include "platform/render/Input.h"
 #include "platform/render/Screen.h"
 #include "ui/Guide.h"
+#include "ui/Intro.h"
 #include "ui/SubPopupMaker.h"
 
 namespace Nabtopia::Game {
@@ -334,11 +335,12 @@ void UiManager::FindElements() {
 
     // Top bar.
     gameCondition = find.Get<GameCondition>(top, "GameCondition");
-    if (intro && !intro->isLive() && top.go) {
-        GameObject* copy = Instantiate(*intro, top.go);
-        copy->transform().SetLocalPosition(Vector3::Zero());
-        copy->transform().SetLocalScale(Vector3::One());
-        intro = copy;
+    if (intro && !intro->gameObject().isLive() && top.go) {
+        intro = Instantiate(*intro, top.go);
+        if (intro) {
+            intro->transform().SetLocalPosition(Vector3::Zero());
+            intro->transform().SetLocalScale(Vector3::One());
+        }
     }
     coinText = find.Get<Text>(top, "CoinRoot/Coin/Text_Coin");
     {
@@ -365,6 +367,9 @@ void UiManager::FindElements() {
         coinGainText.text->SetColor({1, 1, 1, 0});
         SetShown(coinGainText.text, false);
     }
+
+    // The dialog stays hidden until a caller shows one.
+    if (subPopupMaker) subPopupMaker->gameObject().SetActive(false);
 
     // Language marks.
     languageFlags.clear();
@@ -501,11 +506,22 @@ void UiManager::MarkMainPopupState() { uiState = UiState::MainPopup; }
 // fixed step at all, and the press must not be lost then.
 void UiManager::LatchBackKey() { backKeyLatched_ = true; }
 
-void UiManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) LatchBackKey();
+// The first fixed step of the press's frame takes it; a frame without one leaves it
+// latched for the next frame's step.
+void UiManager::FixedUpdate() {
+    if (Input::GetKeyDown(KeyCode::Escape) && backKeyFrame_ != Time::frameCount()) {
+        backKeyFrame_ = Time::frameCount();
+        LatchBackKey();
+    }
+    ReadBackKey();
 }
 
-void UiManager::FixedUpdate() { ReadBackKey(); }
+void UiManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape) && backKeyFrame_ != Time::frameCount()) {
+        backKeyFrame_ = Time::frameCount();
+        LatchBackKey();
+    }
+}
 
 void UiManager::ReadBackKey() {
     if (!backKeyLatched_) return;
@@ -584,15 +600,19 @@ Guide* UiManager::GuideOf(GuideKind kind) const {
 
 // ---- helpers ----
 
+// A pop-in gives input back when its tween ends, however it ends: a tween cancelled by
+// something else must not leave the interface locked.
+Routine UiManager::ReleaseInputAfterTween(int tween) {
+    co_await WaitUntil([tween] { return !Tweens::IsRunning(tween); });
+    inputEnabled = true;
+}
+
 void UiManager::PopIn(RectTransform& rect) {
     rect.SetLocalScale({popStartScale.x, popStartScale.y, 1});
     rect.gameObject().SetActive(true);
     auto t = Tweens::Scale(rect, Vector3::One(), 0.28f);
     if (!easeCurves.empty()) t.SetEase(easeCurves[0]);
-    Ref<UiManager> self = this;
-    t.OnComplete([self] {
-        if (self) self->inputEnabled = true;
-    });
+    Routines::Start(ReleaseInputAfterTween(t.id()), Phase::Frame, *this);
 }
 
 void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, RectTransform& child) {
@@ -609,10 +629,7 @@ void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, RectTran
         c.SetEase(easeCurves[0]);
         r.SetEase(easeCurves[0]);
     }
-    Ref<UiManager> self = this;
-    r.OnComplete([self] {
-        if (self) self->inputEnabled = true;
-    });
+    Routines::Start(ReleaseInputAfterTween(r.id()), Phase::Frame, *this);
 }
 
 void UiManager::SetGroupVisible(CanvasGroup& group, bool on) {
@@ -682,6 +699,13 @@ void UiManager::ToggleMainPopup(bool open) {
             popupPages[static_cast<size_t>(rootIndex)]->gameObject().SetActive(true);
         popupOpen = true;
         shownPage = currentPage;
+        // The page's title and colours; the slides come with the pages.
+        const int page = currentPage;
+        if (popupBackgrounds[0].image) popupBackgrounds[0].image->SetColor(PaletteColor(2 * page + 1));
+        if (popupBackgrounds[1].image) popupBackgrounds[1].image->SetColor(PaletteColor(2 * page));
+        LocalizeTextManager* words = LocalizeTextManager::Instance();
+        if (User* user = Player(); words && user && popupTitle && page >= 0 && page < 4)
+            popupTitle->SetText(words->menuWords(std::clamp(user->language, 0, kLanguageCount - 1), page));
     } else {
         const int page = shownPage;
         if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)

@@ -32,6 +32,7 @@ class Customize;
 class SubPopupMaker;
 class ResultFx;
 class Guide;
+class Intro;
 
 enum class UiState { Base = 0, MainPopup = 1, SubPopup = 2, CollectionPrize = 3, WonPrize = 4, PrizeDetail = 5 };
 
@@ -178,7 +179,7 @@ public:
     std::vector<Platform::SpritePtr> hintSprites;
     std::vector<Platform::SpritePtr> rankIcons;
     // The intro template; at creation its live copy under the top bar.
-    Platform::Ref<Platform::GameObject> intro;
+    Platform::Ref<Intro> intro;
 
     // ---- values fixed at construction ----
     float pageDrop = 0;
@@ -262,6 +263,7 @@ public:
 
 private:
     void FindElements();
+    Platform::Routine ReleaseInputAfterTween(int tween);
     void ReadBackKey();
     void ShowGuide(Platform::Ref<Platform::GameObject>& field, const char* templatePath, bool show);
     void FadeControllerTo(float alpha, std::function<void()> done);
@@ -274,6 +276,8 @@ private:
     static inline UiManager* instance_ = nullptr;
     std::vector<std::string> missingPaths_;
     bool backKeyLatched_ = false;
+    // The frame whose Escape press has been taken.
+    int64_t backKeyFrame_ = -1;
     // The controller's fade in flight: its tween and the alpha it goes to.
     int controllerTween_ = 0;
     float controllerTarget_ = -1;

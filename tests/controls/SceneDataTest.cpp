@@ -2,6 +2,7 @@
 // them up, and the joystick's mapping on the scene's own background.
 
 #include "ControlsScene.h"
+#include "ui/Intro.h"
 
 namespace Nabtopia::Game::Testing {
 namespace {
@@ -71,8 +72,10 @@ TEST_F(SceneDataTest, TheScenesJoystickCentreIsZeroAndItsCornerLengthOne) {
     VirtualJoystick& stick = *cm->joystick;
     RectTransform& rt = *stick.gameObject().rectTransform();
     EXPECT_EQ(rt.pivot, Vector2(1, 0));
-    // The controller is hidden in the lobby; inside a machine it shows and takes touches.
+    // The controller is hidden in the lobby; inside a machine it shows and takes touches,
+    // long after the start-up's intro has gone.
     UiManager& ui = *UiManager::Instance();
+    if (ui.intro) engine.DestroyImmediate(&ui.intro->gameObject());
     ui.controller->gameObject().SetActive(true);
     UiManager::SetGroupVisible(*ui.controller, true);
     engine.RunFrame(kFrame);

@@ -136,6 +136,13 @@ protected:
         return popup->IsOpen() ? popup->kind : 0;
     }
 
+    // OK on the result dialog. The fixture's dialog has no widgets to slide, so it is put
+    // away as the end of its motion would.
+    void DismissResult() {
+        popup->gameObject().SetActive(false);
+        shell.ui->inputEnabled = true;
+    }
+
     // Picks the slot as the list does, confirms dialog 26 as its Yes button does and
     // returns the result dialog.
     int LoadSlot() {
@@ -145,8 +152,7 @@ protected:
         EXPECT_FALSE(shell.ui->inputEnabled) << "input stays off until the confirmation is up";
         if (!RunUntil([&] { return popup->IsOpen(); }, 1.0)) return 0;
         EXPECT_EQ(popup->kind, 26);
-        popup->Close();
-        gm->OpenSelectedSavedGame();
+        popup->OnButtonPressed();  // Yes: the dialog turns into the loading status
         EXPECT_TRUE(gm->selectedSaveName.empty());
         return ResultDialog();
     }
@@ -201,8 +207,9 @@ TEST_F(CloudFixture, FailedSavesEndInDialog23) {
         c.breakIt();
         gm->CloudSave();
         EXPECT_EQ(ResultDialog(), 23);
+        Run(1.0);
         EXPECT_EQ(Services::Of(engine).pendingCount(), 0u) << "nothing left waiting";
-        popup->Close();
+        DismissResult();
         gm->saveUnreadable = false;
         std::error_code ec;
         fs::remove_all(dir / "slots", ec);
@@ -327,8 +334,7 @@ TEST_F(CloudFixture, InstallTable) {
         EXPECT_TRUE(gm->user == before);
         EXPECT_TRUE(Look(0) == look0);
         EXPECT_TRUE(Look(1) == look1);
-        EXPECT_TRUE(shell.ui->inputEnabled);
-        popup->Close();
+        DismissResult();
     }
 
     for (const Case& c : valid) {
@@ -349,8 +355,7 @@ TEST_F(CloudFixture, InstallTable) {
         EXPECT_TRUE(saved.value() == gm->user) << "the installed state is saved at once";
         for (const GameObject* old : Look(0).pooled)
             EXPECT_EQ(std::count(oldPool.begin(), oldPool.end(), old), 0) << "an old pool object survived";
-        EXPECT_TRUE(shell.ui->inputEnabled);
-        popup->Close();
+        DismissResult();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "TestComponents.h"
 #include "platform/Log.h"
@@ -393,17 +394,34 @@ TEST_F(DataFileTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_EQ(LoadError(ok), "");
 }
 
-TEST_F(DataFileTest, BrokenSceneFileNamesItself) {
+// Broken files on disk: the error names the file that broke, the object and the field.
+TEST_F(DataFileTest, BrokenFilesNameThemselves) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "nab_broken_scene";
     fs::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Bad.json") << "{\"objects\": [ {\"name\": \"X\", ";
+    fs::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "scenes" / "Truncated.json") << "{\"objects\": [ {\"name\": \"X\", ";
+    std::ofstream(dir / "scenes" / "Huge.json")
+        << R"({"objects": [{"name": "Lobby", "children": [{"name": "Coin", "position": [0, 1e400, 0]}]}]})";
+    std::ofstream(dir / "Prefabs" / "Huge.json") << R"({"name": "Box", "scale": [1, 1, 1e999]})";
+    std::ofstream(dir / "scenes" / "UsesHuge.json") << R"({"objects": [{"name": "A", "template": "Prefabs/Huge"}]})";
     Engine other(EngineOptions{dir.string(), "", true});
-    try {
-        other.LoadScene("scenes/Bad");
-        FAIL() << "a truncated scene loaded";
-    } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("scenes/Bad.json"), std::string::npos) << e.what();
+    struct Case {
+        const char* scene;
+        std::vector<std::string> mustMention;
+    };
+    const Case cases[] = {
+        {"scenes/Truncated", {"scenes/Truncated.json", "not valid JSON"}},
+        {"scenes/Huge", {"scenes/Huge.json", "\"Lobby/Coin\"", "position[1]", "1e400"}},
+        {"scenes/UsesHuge", {"scenes/UsesHuge.json", "Prefabs/Huge.json", "\"Box\"", "scale[2]"}},
+    };
+    for (const Case& c : cases) {
+        try {
+            other.LoadScene(c.scene);
+            ADD_FAILURE() << c.scene << " loaded";
+        } catch (const DataError& e) {
+            for (auto& m : c.mustMention) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+        }
     }
     fs::remove_all(dir);
 }

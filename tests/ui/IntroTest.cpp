@@ -163,9 +163,9 @@ TEST_F(IntroInTheGameScene, AfterTheIntroTheShellHoldsNoIntroAndOtherTweensRanOn
     GameObject* top = engine.Find("UiCamera/Canvas/Canvas_Top");
     ASSERT_NE(top, nullptr);
     // The shell's live copy, as its creation leaves it.
-    GameObject* copy = Instantiate(engine.resources().RequireTemplate("Prefabs/Ui/Intro"), top);
-    ui->intro = copy;
-    Intro& intro = *copy->GetComponent<Intro>();
+    ASSERT_TRUE(ui->intro);
+    Intro& intro = *ui->intro;
+    EXPECT_EQ(intro.gameObject().parent(), top);
     Routines::Start(intro.PlayTitleRoutine(), Phase::Frame, intro);
     Run(3.0);
     RoutineHandle h = Routines::Start(intro.PlayIntroRoutine(), Phase::Fixed, intro);

@@ -30,6 +30,16 @@ TEST_F(UiManagerSceneTest, EveryElementPathResolves) {
                 ui->subPopupMaker && ui->resultFx && ui->missionHud && ui->gameCondition);
 }
 
+TEST_F(UiManagerSceneTest, AMissingElementIsNamed) {
+    GameObject* coin = engine.Find("UiCamera/Canvas/Canvas_Top/CoinRoot/Coin/Text_Coin");
+    coin->SetName("Text_Gone");
+    GameObject* copy = Instantiate(ui->gameObject(), ui->gameObject().parent());
+    UiManager* second = copy->GetComponent<UiManager>();
+    ASSERT_FALSE(second->missingPaths().empty());
+    EXPECT_EQ(second->missingPaths().front(), "Canvas_Top/CoinRoot/Coin/Text_Coin");
+    coin->SetName("Text_Coin");
+}
+
 TEST_F(UiManagerSceneTest, CreationLeavesTheInitialStates) {
     EXPECT_FALSE(ui->machineLogoLabel.image->gameObject().activeSelf());
     EXPECT_EQ(ui->playButton.canvasG->alpha(), 0);

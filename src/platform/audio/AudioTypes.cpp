@@ -1,5 +1,7 @@
 #include "platform/audio/AudioTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Resources.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"

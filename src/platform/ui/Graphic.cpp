@@ -14,6 +14,12 @@ RectTransform& Graphic::rectTransform() const {
     return *rt;
 }
 
+uint64_t Graphic::ContentHash() const {
+    // Never the same twice: made again every frame.
+    static uint64_t counter = 0;
+    return UiHash().Add(this).Add(++counter).value;
+}
+
 // ---- Image ----
 
 void Image::Describe(Fields<Image>& f) {
@@ -106,6 +112,13 @@ void Image::PopulateMesh(UiMeshContext& mesh) const {
     mesh.AddRect(r, uv, c, kind, tex);
 }
 
+uint64_t Image::ContentHash() const {
+    UiHash h;
+    h.Add(color_).Add(sprite.get()).Add(imageType).Add(fillMethod).Add(fillOrigin).Add(fillAmount);
+    if (sprite) h.Add(sprite->texture.get()).Add(sprite->rect).Add(sprite->border).Add(sprite->pixelsPerUnit);
+    return h.value;
+}
+
 // ---- RawImage ----
 
 void RawImage::Describe(Fields<RawImage>& f) {
@@ -129,6 +142,10 @@ void RawImage::PopulateMesh(UiMeshContext& mesh) const {
     if (renderTexture) mesh.AddRect(r, uvRect, c, UiTextureKind::RenderTexture, nullptr, renderTexture.get());
     else if (texture) mesh.AddRect(r, uvRect, c, UiTextureKind::Texture, texture.get());
     else mesh.AddRect(r, uvRect, c, UiTextureKind::White);
+}
+
+uint64_t RawImage::ContentHash() const {
+    return UiHash().Add(color_).Add(texture.get()).Add(renderTexture.get()).Add(uvRect).value;
 }
 
 }  // namespace Nabtopia::Platform

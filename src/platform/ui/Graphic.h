@@ -8,6 +8,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Nabtopia::Platform {
 
@@ -26,6 +27,10 @@ public:
 
     // Adds the element's quads; the context maps its rectangle to the screen.
     virtual void PopulateMesh(UiMeshContext& mesh) const = 0;
+    // Everything its quads depend on besides the element's place, alpha and clip: equal
+    // values mean equal quads, so they are kept. A graphic that does not say (the
+    // default) makes its quads every frame.
+    virtual uint64_t ContentHash() const;
 
 protected:
     template <class T>
@@ -33,6 +38,10 @@ protected:
         f.Field("color", &Graphic::color_);
         f.Field("raycastTarget", &Graphic::raycastTarget);
     }
+
+private:
+    friend class UiSystem;
+    mutable UiQuadCache quads_;
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
@@ -54,6 +63,7 @@ public:
     void SetNativeSize();
     void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
     void PopulateMesh(UiMeshContext& mesh) const override;
+    uint64_t ContentHash() const override;
 };
 
 // A texture (or a camera's render texture) through a uv rectangle; the rectangle may
@@ -68,6 +78,7 @@ public:
     static void Describe(Fields<RawImage>& f);
     void SetNativeSize();
     void PopulateMesh(UiMeshContext& mesh) const override;
+    uint64_t ContentHash() const override;
 };
 
 }  // namespace Nabtopia::Platform

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/RenderAssets.h"
 

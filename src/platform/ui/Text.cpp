@@ -88,6 +88,13 @@ float Text::preferredHeight() const {
     return LayoutText(DecodeUtf8(text), s).height;
 }
 
+uint64_t Text::ContentHash() const {
+    UiHash h;
+    h.Add(color_).Add(text).Add(font.get()).Add(fontSize).Add(alignment).Add(lineSpacing).Add(horizontalOverflow);
+    h.Add(verticalOverflow).Add(resizeTextForBestFit).Add(resizeTextMinSize).Add(resizeTextMaxSize).Add(effectiveLanguage());
+    return h.value;
+}
+
 void Text::PopulateMesh(UiMeshContext& mesh) const {
     const Rect r = mesh.item().rect;
     const TextLayout& l = LayoutIn(r);

@@ -44,6 +44,7 @@ public:
     float preferredHeight() const;
 
     void PopulateMesh(UiMeshContext& mesh) const override;
+    uint64_t ContentHash() const override;
 
 private:
     TextSettings Settings(const Rect& rect) const;

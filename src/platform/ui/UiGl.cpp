@@ -114,11 +114,15 @@ void UiGl::Draw(const UiMesh& mesh, const OverlayContext& ctx) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     size_t bytes = mesh.vertices.size() * sizeof(UiVertex);
-    if (bytes > vertexCapacity_) {
-        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    // The same quads as last frame are in the buffer already.
+    if (mesh.version == 0 || mesh.version != uploadedMesh_) {
+        if (bytes > vertexCapacity_) {
+            vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.vertices.data());
+        uploadedMesh_ = mesh.version;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.vertices.data());
     if (quads > indexQuads_) {
         indexQuads_ = std::max(quads, indexQuads_ * 2);
         std::vector<uint32_t> idx;

@@ -37,6 +37,7 @@ private:
     std::size_t vertexCapacity_ = 0;
     int atlasW_ = 0, atlasH_ = 0;
     uint64_t atlasVersion_ = 0;
+    uint64_t uploadedMesh_ = 0;  // version of the quads in the buffer
 };
 
 }  // namespace Nabtopia::Platform

@@ -7,7 +7,10 @@
 // Screen coordinates are logical pixels from the bottom-left corner, as the input
 // system reports the pointer. A root canvas's local origin is the screen's centre.
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -21,6 +24,7 @@ class Canvas;
 class Camera;
 class Graphic;
 class RectTransform;
+class UiBehaviour;
 class UiGl;
 
 // One graphic to draw, in draw order.
@@ -36,6 +40,7 @@ struct UiItem {
     bool visible = true;          // a mask that hides its own graphic still clips and catches the pointer
     bool blocksRaycasts = false;  // a raycast target under groups that block
     bool interactable = true;
+    uint64_t content = 0;         // the graphic's ContentHash when last checked
 
     bool Contains(Vector2 screen) const;
 };
@@ -63,11 +68,53 @@ struct UiBatch {
 struct UiMesh {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
+    // Changes whenever the quads are made again (0: unknown, upload always).
+    uint64_t version = 0;
     void Clear() {
         vertices.clear();
         batches.clear();
     }
     int quadCount() const { return static_cast<int>(vertices.size() / 4); }
+};
+
+// A hash of plain values, eight bytes at a time: what a graphic's quads depend on.
+struct UiHash {
+    uint64_t value = 14695981039346656037ull;
+    void Mix(uint64_t w) {
+        value = (value ^ w) * 0x9E3779B97F4A7C15ull;
+        value ^= value >> 29;
+    }
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; b += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            Mix(w);
+        }
+        if (n) {
+            uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            Mix(w ^ (static_cast<uint64_t>(n) << 56));
+        }
+    }
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    UiHash& Add(const T& v) {
+        Bytes(&v, sizeof v);
+        return *this;
+    }
+    UiHash& Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+        return *this;
+    }
+};
+
+// The quads one graphic made last, with what they were made from.
+struct UiQuadCache {
+    UiMesh quads;  // firstQuad counts from the graphic's first quad
+    uint64_t key = 0;
+    bool valid = false;
 };
 
 // What a graphic needs to add its quads.
@@ -103,8 +150,15 @@ public:
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
 
-    // Lays out every canvas for the current screen and rebuilds the draw list.
+    // Lays out every canvas for the current screen and brings the draw list up to date.
+    // Only what changed is done again: a still interface costs one light pass over its
+    // elements; a graphic whose content changed (text, colour, sprite, fill) makes its
+    // quads again; a change of layout, activity, enabling, groups, clipping, sorting or
+    // the hierarchy walks the tree again, reusing the quads of every element whose
+    // place, alpha, clip and content stayed.
     void Refresh();
+    // Forgets what is known: the next Refresh and BuildMesh do everything again.
+    void Invalidate();
     // Brings every root canvas and what it holds in line with the logical screen (the
     // Interface stage of each frame does this).
     void LayoutRoots();
@@ -115,7 +169,8 @@ public:
     // Every element under the point that catches it, topmost first.
     void RaycastAll(Vector2 screen, std::vector<const UiItem*>& out) const;
 
-    // The quads of the last Refresh.
+    // The quads of the last Refresh (`mesh` is left alone when nothing changed since it
+    // was built).
     void BuildMesh(UiMesh& mesh, float pixelScale) const;
 
     // Local space of an element to screen pixels, through its canvas.
@@ -124,13 +179,72 @@ public:
     static Matrix4x4 CanvasToScreen(const Canvas* rootCanvas);
 
 private:
-    struct State;
+    // What an element inherits from above.
+    struct State {
+        Matrix4x4 canvasToScreen;
+        Rect parentRect;  // what the anchors of the next element refer to
+        float alpha = 1.0f;
+        bool blocks = true;
+        bool interactable = true;
+        bool clipped = false;
+        Rect clip;
+        bool operator==(const State& o) const;
+    };
+    // What the last walk read of one object, to tell whether it changed since.
+    struct Watch {
+        std::shared_ptr<Object::Handle> handle;  // held, so that a new object never passes for it
+        uint64_t version = 0;                    // of its transform's world pose
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        uint32_t firstComponent = 0, componentCount = 0, childCount = 0;
+        bool active = false;
+        bool descended = false;  // its children follow it in the list
+        // To walk its subtree again on its own: what it inherited, and the ranges of
+        // watches, component watches and items that the subtree holds.
+        State inherited;
+        Canvas* drawCanvas = nullptr;
+        bool drawRoot = false;
+        uint32_t end = 0, componentEnd = 0, itemBegin = 0, itemEnd = 0;
+    };
+    struct ComponentWatch {
+        std::shared_ptr<Object::Handle> handle;
+        const UiBehaviour* ui = nullptr;  // null: not part of the toolkit
+        uint64_t state = 0;
+        int item = -1;  // its entry in items_ when it is drawn
+    };
+    struct RootWatch {
+        Canvas* canvas;
+        std::shared_ptr<Object::Handle> handle;
+        State state;
+    };
+    enum class Change { None, Content, Partial, Layout };
+
+    void CollectRoots(std::vector<Canvas*>& out) const;
+    State RootState(Canvas* root) const;
+    Change Check();
+    bool CheckNode(const GameObject& g, size_t& cursor, bool& contentChanged);
+    void WalkAgain(size_t watch);
     void Walk(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot);
+    void WalkNode(GameObject& g, State s, Canvas* drawCanvas, bool isDrawRoot, size_t watch);
     void Draw(const struct OverlayContext& ctx);
 
     Engine& engine_;
     std::vector<Canvas*> canvases_;
     std::vector<UiItem> items_;
+    std::vector<Watch> watches_;
+    std::vector<ComponentWatch> componentWatches_;
+    std::vector<RootWatch> rootWatches_;
+    std::vector<Canvas*> rootScratch_;
+    std::vector<size_t> changedSubtrees_;  // watches whose subtrees the check found changed
+    Vector2 watchedRootSize_;
+    bool watched_ = false;
+    // Mesh state: what the last BuildMesh made, and whether the items changed since.
+    mutable bool itemsChanged_ = true;
+    mutable const UiMesh* builtMesh_ = nullptr;
+    mutable uint64_t builtVersion_ = 0;
+    mutable float builtScale_ = 0;
+    mutable uint64_t builtGeneration_ = 0;
+    mutable uint64_t nextMeshVersion_ = 1;
+    uint64_t cacheEpoch_ = 0;  // bumped by Invalidate: no stored quads match
     int overlayPass_ = 0;
     int interfaceSystem_ = 0;
     std::unique_ptr<UiGl> gl_;

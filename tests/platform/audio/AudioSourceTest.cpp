@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/TypeRegistry.h"
 #include "platform/physics/PhysicsTestUtil.h"

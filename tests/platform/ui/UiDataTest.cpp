@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestUtil.h"
 #include "platform/Resources.h"
