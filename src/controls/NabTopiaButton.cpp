@@ -330,6 +330,9 @@ ClickOutcome NabTopiaButton::Dispatch() {
             SetToggle(!toggleOn);
             return ClickOutcome::Released;
         case 1: return ShowPopup(Popup::CloudSave);
+        case 2:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowSavedGamesUI();
+            return ClickOutcome::Released;
         case 3: return ShowPopup(Popup::Language);
         case 6: return ShowPopup(Popup::Share);
         case 7: return ShowPopup(Popup::Credits);

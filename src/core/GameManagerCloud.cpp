@@ -42,10 +42,6 @@ void ShowPopup(int kind) {
     if (SubPopupMaker* popup = SubPopupMaker::Instance()) popup->Show(kind);
 }
 
-void ShowCondition(ConditionKind kind) {
-    if (UiManager* ui = UiManager::Instance(); ui && ui->gameCondition) ui->gameCondition->Show(static_cast<int>(kind));
-}
-
 void HideCondition() {
     if (UiManager* ui = UiManager::Instance(); ui && ui->gameCondition) ui->gameCondition->Hide();
 }
@@ -81,7 +77,6 @@ void GameManager::CloudSave() {
 }
 
 void GameManager::OpenSavedGameForSave(const std::string& name) {
-    ShowCondition(ConditionKind::Saving);
     // The manager may be gone when the answer comes (a scene change), so it is looked up then.
     Services::Current().gameService().OpenSavedGame(name, [](ServiceStatus status, const SavedGameMetadata& slot) {
         if (GameManager* gm = Instance()) gm->OnSavedGameOpenedForSave(status, slot);
@@ -169,7 +164,6 @@ void GameManager::OpenSelectedSavedGame() {
         Finish(kLoadFailed);
         return;
     }
-    ShowCondition(ConditionKind::Loading);
     Services::Current().gameService().OpenSavedGame(name, [](ServiceStatus status, const SavedGameMetadata& slot) {
         if (GameManager* gm = Instance()) gm->OnSavedGameOpenedForLoad(status, slot);
     });

@@ -106,14 +106,14 @@ void SavedGamesScreen::Fill() {
         if (date.size() > 10 && date[10] == 'T') date[10] = ' ';
         if (Text* t = TextAt(row + "/Date")) t->SetText(date);
         if (Text* t = TextAt(row + "/Details")) t->SetText(DetailsLine(slot, language));
-        if (Text* t = TextAt(row + "/Delete/Label")) t->SetText(std::string(ServiceTexts::Text(Key::Delete, language)));
+        if (Text* t = TextAt(row + "/Delete/Text_Label")) t->SetText(std::string(ServiceTexts::Text(Key::Delete, language)));
     }
-    if (Text* t = TextAt("Panel/Close/Label")) t->SetText(std::string(ServiceTexts::Text(Key::Close, language)));
+    if (Text* t = TextAt("Panel/Close/Text_Label")) t->SetText(std::string(ServiceTexts::Text(Key::Close, language)));
     if (GameObject* confirm = gameObject().Find("Panel/Confirm")) {
         confirm->SetActive(!pendingDelete_.empty());
         if (Text* t = TextAt("Panel/Confirm/Text")) t->SetText(std::string(ServiceTexts::Text(Key::ConfirmDelete, language)));
-        if (Text* t = TextAt("Panel/Confirm/Yes/Label")) t->SetText(std::string(ServiceTexts::Text(Key::Delete, language)));
-        if (Text* t = TextAt("Panel/Confirm/No/Label")) t->SetText(std::string(ServiceTexts::Text(Key::Cancel, language)));
+        if (Text* t = TextAt("Panel/Confirm/Yes/Text_Label")) t->SetText(std::string(ServiceTexts::Text(Key::Delete, language)));
+        if (Text* t = TextAt("Panel/Confirm/No/Text_Label")) t->SetText(std::string(ServiceTexts::Text(Key::Cancel, language)));
     }
 }
 
