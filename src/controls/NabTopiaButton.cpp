@@ -333,6 +333,12 @@ ClickOutcome NabTopiaButton::Dispatch() {
         case 2:
             if (GameManager* gm = GameManager::Instance()) gm->ShowSavedGamesUI();
             return ClickOutcome::Released;
+        case 4:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowAchievements();
+            return ClickOutcome::Released;
+        case 5:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowLeaderboard();
+            return ClickOutcome::Released;
         case 3: return ShowPopup(Popup::Language);
         case 6: return ShowPopup(Popup::Share);
         case 7: return ShowPopup(Popup::Credits);

@@ -140,6 +140,9 @@ public:
                          int64_t playedTime);
     void OnCloudSaveCommitted(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
     void ShowSavedGamesUI();
+    // The achievements and the boards, on the desktop's own screen.
+    void ShowAchievements();
+    void ShowLeaderboard();
     void OnSavedGameSelected(bool selected, const Platform::SavedGameMetadata& slot);
     void ConfirmCloudLoad();
     void OpenSelectedSavedGame();

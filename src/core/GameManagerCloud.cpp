@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/services/GameService.h"
 #include "platform/services/Services.h"
+#include "ui/AchievementsScreen.h"
 #include "ui/SavedGamesScreen.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
@@ -129,6 +130,16 @@ void GameManager::OnCloudSaveCommitted(ServiceStatus status, const SavedGameMeta
 void GameManager::ShowSavedGamesUI() {
     if (!SignIn()) return;
     if (SavedGamesScreen* screen = SavedGamesScreen::Require()) screen->Open(kListedSlots);
+}
+
+void GameManager::ShowAchievements() {
+    if (!SignIn()) return;
+    if (AchievementsScreen* screen = AchievementsScreen::Require()) screen->Open(AchievementsScreen::kPageAchievements);
+}
+
+void GameManager::ShowLeaderboard() {
+    if (!SignIn()) return;
+    if (AchievementsScreen* screen = AchievementsScreen::Require()) screen->Open(AchievementsScreen::kPageBoards);
 }
 
 void GameManager::OnSavedGameSelected(bool selected, const SavedGameMetadata& slot) {

@@ -39,6 +39,8 @@ constexpr std::array<TextRow, static_cast<std::size_t>(Key::Count)> kRows{{
      "アドレスを開けなかったため、クリップボードにコピーしました：", "无法打开该地址，已复制到剪贴板：",
      "無法開啟該網址，已複製到剪貼簿："},
     {"닫기", "Close", "閉じる", "关闭", "關閉"},
+    {"리더보드", "Leaderboards", "リーダーボード", "排行榜", "排行榜"},
+    {"달성:", "Unlocked:", "解除：", "解锁：", "解鎖："},
 }};
 
 }  // namespace

@@ -28,6 +28,8 @@ enum class Key {
     TextCopied,
     AddressNotOpened,
     Close,
+    Leaderboards,
+    UnlockedAt,
     Count
 };
 

@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "ui/AchievementsScreen.h"
 #include "ui/Guide.h"
 #include "ui/SavedGamesScreen.h"
 #include "ui/ServiceButton.h"
@@ -11,6 +12,7 @@ void RegisterUiShellTypes(Platform::TypeRegistry& registry) {
     registry.Register<UiManager>();
     registry.Register<Guide>();
     registry.Register<SavedGamesScreen>();
+    registry.Register<AchievementsScreen>();
     registry.Register<ServiceButton>();
 }
 
