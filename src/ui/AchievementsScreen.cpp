@@ -52,18 +52,7 @@ std::vector<AchievementRow> AchievementsScreen::Rows(const GameManager& gm, cons
     return rows;
 }
 
-AchievementsScreen* AchievementsScreen::Require() {
-    if (instance_) return instance_;
-    Engine* engine = Engine::Current();
-    const GameObject* tpl = engine ? engine->resources().LoadTemplate(kTemplate) : nullptr;
-    if (!tpl) {
-        Log::Error("the achievements screen template \"", kTemplate, "\" is missing");
-        return nullptr;
-    }
-    GameObject* screen = Instantiate(*tpl);
-    screen->SetActive(false);
-    return screen->GetComponent<AchievementsScreen>();
-}
+AchievementsScreen* AchievementsScreen::Require() { return instance_ ? instance_ : MakeFromTemplate<AchievementsScreen>(kTemplate); }
 
 void AchievementsScreen::Awake() { instance_ = this; }
 

@@ -18,18 +18,7 @@ namespace {
 constexpr const char* kTemplate = "Prefabs/Ui/SavedGames";
 }
 
-SavedGamesScreen* SavedGamesScreen::Require() {
-    if (instance_) return instance_;
-    Engine* engine = Engine::Current();
-    const GameObject* tpl = engine ? engine->resources().LoadTemplate(kTemplate) : nullptr;
-    if (!tpl) {
-        Log::Error("the saved-games screen template \"", kTemplate, "\" is missing");
-        return nullptr;
-    }
-    GameObject* screen = Instantiate(*tpl);
-    screen->SetActive(false);
-    return screen->GetComponent<SavedGamesScreen>();
-}
+SavedGamesScreen* SavedGamesScreen::Require() { return instance_ ? instance_ : MakeFromTemplate<SavedGamesScreen>(kTemplate); }
 
 void SavedGamesScreen::Awake() { instance_ = this; }
 
