@@ -4,6 +4,7 @@
 #include "ui/Guide.h"
 #include "ui/SavedGamesScreen.h"
 #include "ui/ServiceButton.h"
+#include "ui/ServiceMessage.h"
 #include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
@@ -14,6 +15,7 @@ void RegisterUiShellTypes(Platform::TypeRegistry& registry) {
     registry.Register<SavedGamesScreen>();
     registry.Register<AchievementsScreen>();
     registry.Register<ServiceButton>();
+    registry.Register<ServiceMessage>();
 }
 
 }  // namespace Nabtopia::Game
