@@ -341,6 +341,15 @@ ClickOutcome NabTopiaButton::Dispatch() {
             SetToggle(!toggleOn);
             return ClickOutcome::Released;
         case 1: return ShowPopup(Popup::CloudSave);
+        case 2:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowSavedGamesUI();
+            return ClickOutcome::Released;
+        case 4:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowAchievements();
+            return ClickOutcome::Released;
+        case 5:
+            if (GameManager* gm = GameManager::Instance()) gm->ShowLeaderboard();
+            return ClickOutcome::Released;
         case 3: return ShowPopup(Popup::Language);
         case 6: return ShowPopup(Popup::Share);
         case 7: return ShowPopup(Popup::Credits);

@@ -57,7 +57,8 @@ void GameManager::Describe(Fields<GameManager>& f) {
         .Field("runStartup", &GameManager::runStartup)
         .Field("achievementIds", &GameManager::achievementIds)
         .Field("leaderboardIds", &GameManager::leaderboardIds)
-        .Field("supportMailAddress", &GameManager::supportMailAddress);
+        .Field("supportMailAddress", &GameManager::supportMailAddress)
+        .Method("ConfirmCloudLoad", &GameManager::ConfirmCloudLoad);
 }
 
 void GameManager::Awake() {

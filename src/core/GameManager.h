@@ -18,6 +18,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/SkyLighting.h"
 #include "platform/services/Ads.h"
+#include "platform/services/GameService.h"
 #include "platform/ui/Sprite.h"
 
 namespace Nabtopia::Platform {
@@ -161,10 +162,34 @@ public:
     void SendSupportMail();
     static std::string EscapeUrl(std::string_view text);
     void OpenStorePage();
-    // The player state to and from the game service's saved game `selectedSaveName`
-    // (a default slot when none was picked); the answer opens the result dialog.
+
+    // Saved-game slots of the game service. A slot is checked whole in memory before
+    // anything is replaced; every path ends in its result dialog (22/23 saving, 27/28
+    // loading), and a slot loads only in the lobby.
     void CloudSave();
+    void OpenSavedGameForSave(const std::string& name);
+    void OnSavedGameOpenedForSave(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void CommitSavedGame(const Platform::SavedGameMetadata& slot, const std::vector<uint8_t>& bytes,
+                         int64_t playedTime);
+    void OnCloudSaveCommitted(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void ShowSavedGamesUI();
+    // The achievements and the boards, on the desktop's own screen.
+    void ShowAchievements();
+    void ShowLeaderboard();
+    void OnSavedGameSelected(bool selected, const Platform::SavedGameMetadata& slot);
+    void ConfirmCloudLoad();
     void OpenSelectedSavedGame();
+    void OnSavedGameOpenedForLoad(Platform::ServiceStatus status, const Platform::SavedGameMetadata& slot);
+    void ReadSavedGame(const Platform::SavedGameMetadata& slot);
+    void OnSavedGameRead(Platform::ServiceStatus status, const std::vector<uint8_t>& bytes);
+    Platform::Routine ApplyCloudDataRoutine(std::vector<uint8_t> bytes);
+    void ReapplyMachineData(const std::vector<int>& oldClaws, const std::vector<int>& oldClawBoxes,
+                            const std::vector<int>& oldColors);
+    // In the lobby, not starting, no machine routine and no install running.
+    bool CanLoadSlotNow() const;
+    // The slot's player state when it decodes and needs no repair for these machines.
+    std::optional<User> DecodeSlot(std::span<const uint8_t> bytes, std::string* reason) const;
+    Platform::RoutineHandle cloudInstall;
 
     GameStatus gameStatus;
     int physicsRate = 50;

@@ -11,7 +11,9 @@
 #include "platform/services/GameService.h"
 #include "platform/services/Services.h"
 #include "platform/services/SystemInfo.h"
+#include "platform/services/Share.h"
 #include "platform/services/UrlOpener.h"
+#include "ui/ServiceMessage.h"
 
 #ifndef NAB_GAME_VERSION
 #define NAB_GAME_VERSION "0"
@@ -58,11 +60,12 @@ void GameManager::ShareStoreLink() {
     int language = DesktopLanguage() == SystemLanguage::Korean ? 0 : 1;
     std::string text;
     if (LocalizeTextManager* texts = LocalizeTextManager::Instance()) text = texts->popupMessages(47, language);
-    ShareIntent().PostText(storePageAddress, text);
+    ShareIntent().PostText(storePageAddress, text, [](const ShareOutcome& o) { ServiceMessage::ShowShareOutcome(o, false); });
 }
 
 void GameManager::ShareScreenshot(const std::vector<uint8_t>& png) {
-    ShareIntent().SharePicture(storePageAddress, kPhotoShareText, png);
+    ShareIntent().SharePicture(storePageAddress, kPhotoShareText, png,
+                               [](const ShareOutcome& o) { ServiceMessage::ShowShareOutcome(o, true); });
 }
 
 std::string GameManager::EscapeUrl(std::string_view text) {
@@ -93,13 +96,17 @@ void GameManager::SendSupportMail() {
     std::string address =
         "mailto:" + supportMailAddress + "?subject=" + EscapeUrl(kSupportSubject) + "&body=" + EscapeUrl(body);
     Services::Current().urlOpener().Open(address, [address](bool opened) {
-        if (!opened) Log::Warning("the mail program could not be opened for ", address);
+        if (opened) return;
+        Log::Warning("the mail program could not be opened for ", address);
+        ServiceMessage::ShowAddressNotOpened(address);
     });
 }
 
 void GameManager::OpenStorePage() {
     Services::Current().urlOpener().Open(storePageAddress, [address = storePageAddress](bool opened) {
-        if (!opened) Log::Warning("the store page could not be opened: ", address);
+        if (opened) return;
+        Log::Warning("the store page could not be opened: ", address);
+        ServiceMessage::ShowAddressNotOpened(address);
     });
 }
 
