@@ -102,6 +102,7 @@ void ControlManager::SetControlMode(ControlMode mode) {
         case ControlMode::Off: break;
         default: return;
     }
+    controlMode = mode;
     // Off first, so that the control taking over starts from a clean state.
     if (!machine) Enable(machineControl, false);
     if (!lobby) Enable(lobbyControl, false);

@@ -32,6 +32,8 @@ public:
 
     // Enables the input component of the mode (none for Off); other values change nothing.
     void SetControlMode(ControlMode mode);
+    // The mode last set (a viewer opened over it gives it back on closing).
+    ControlMode controlMode = ControlMode::Off;
 
     // Held joystick: interface input locked and the menu buttons dimmed.
     void SetJoystickActive(bool active);
