@@ -21,23 +21,25 @@ void NoticeCard::Describe(Fields<NoticeCard>& f) {
 
 void NoticeCard::Awake() { gameObject().SetActive(false); }
 
-NoticeCard* NoticeCard::Show(const std::string& text) {
+GameObject* NoticeCard::FindOrMakeCard(const char* name, const char* templatePath) {
     Engine* engine = Engine::Current();
     GameObject* parent = engine ? engine->Find(kParent) : nullptr;
     if (!parent) return nullptr;
-    NoticeCard* card = nullptr;
-    if (GameObject* made = parent->Find("NoticeCard")) card = made->GetComponent<NoticeCard>();
-    if (!card) {
-        const GameObject* source = Resources::Load(kTemplate);
-        if (!source) {
-            Log::Error("the notice card \"", kTemplate, "\" cannot be made");
-            return nullptr;
-        }
-        GameObject* made = Instantiate(*source, parent);
-        made->SetName("NoticeCard");
-        card = made->GetComponent<NoticeCard>();
-        if (!card) return nullptr;
+    if (GameObject* made = parent->Find(name)) return made;
+    const GameObject* source = Resources::Load(templatePath);
+    if (!source) {
+        Log::Error("the card \"", templatePath, "\" cannot be made");
+        return nullptr;
     }
+    GameObject* made = Instantiate(*source, parent);
+    made->SetName(name);
+    return made;
+}
+
+NoticeCard* NoticeCard::Show(const std::string& text) {
+    GameObject* made = FindOrMakeCard("NoticeCard", kTemplate);
+    NoticeCard* card = made ? made->GetComponent<NoticeCard>() : nullptr;
+    if (!card) return nullptr;
     UiManager* ui = UiManager::Instance();
     if (card->message) {
         card->message->SetText(text);

@@ -23,6 +23,9 @@ public:
     void Close();
     bool IsOpen() const { return gameObject().activeSelf(); }
     void OnPointerClick(Platform::PointerEventData& data) override;
+    // The modal cards of the game live once under the sub-popup canvas: the one named
+    // `name`, made from its template on first use; null without the canvas or template.
+    static Platform::GameObject* FindOrMakeCard(const char* name, const char* templatePath);
 
     Platform::Ref<Platform::Text> message;            // "Panel/Text_Message"
     Platform::Ref<Platform::GameObject> closeButton;  // "Panel/Button_Close"
