@@ -124,7 +124,8 @@ void GameManager::LeaveMachinePlay() {
     MissionHud* hud = Hud();
     // Leaving while a result is counted or the completion screen is due would lose it.
     const bool resultPending = (hud && hud->IsProcessing()) || missionsCompleted || (m && m->IsGrabbing());
-    if (MachineBusy() || playState != 1 || !m || resultPending || gameScreen != 2) {
+    // playState stays 1 after a visit: in the lobby there is nothing to leave.
+    if (MachineBusy() || playState != 1 || !m || resultPending || gameScreen == 0) {
         GiveInputBack();
         return;
     }

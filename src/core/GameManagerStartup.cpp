@@ -19,7 +19,9 @@
 #include "platform/QuitRequest.h"
 #include "platform/Resources.h"
 #include "platform/render/Screen.h"
+#include "localization/SaveProblemTexts.h"
 #include "ui/Intro.h"
+#include "ui/NoticeCard.h"
 #include "ui/RewardedVideoCard.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
@@ -94,9 +96,15 @@ void GameManager::ValidateLoadedUser() {
 }
 
 void GameManager::ShowSaveProblem() {
-    std::string message(SaveUnreadableMessage());
-    if (!keptDamagedSave.empty()) message += "\n" + keptDamagedSave;
-    Log::Error("told the player: ", message);
+    std::string message;
+    if (saveUnreadable) {
+        message = SaveUnreadableMessage();
+    } else {
+        message = SaveProblemTexts::KeptAside(user.language);
+        message += "\n" + keptDamagedSave;
+    }
+    Log::Warning("told the player: ", message);
+    NoticeCard::Show(message);
 }
 
 void GameManager::Start() {
@@ -212,7 +220,15 @@ Routine GameManager::StartupRoutine() {
     // 6-8. The machine's music; on a first play the welcome reward, then the first save.
     if (user.music)
         if (SoundManager* sound = SoundManager::Instance()) sound->PlayMachineBgm();
-    if (!keptDamagedSave.empty() || saveUnreadable) ShowSaveProblem();
+    if (!keptDamagedSave.empty() || saveUnreadable) {
+        // Read before playing on; the interface beneath waits.
+        ShowSaveProblem();
+        if (Engine* engine = Engine::Current())
+            while (GameObject* notice = engine->Find("UiCamera/Canvas/Canvas_SubPopup/NoticeCard")) {
+                if (!notice->activeSelf()) break;
+                co_await WaitForSeconds(0.1f);
+            }
+    }
     if (user.secondPlay) {
         co_await WaitForSeconds(0.15f);
     } else {

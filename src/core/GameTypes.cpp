@@ -4,6 +4,7 @@
 #include "core/AdMobManager.h"
 #include "core/FxManager.h"
 #include "core/FreeRewardTimer.h"
+#include "ui/NoticeCard.h"
 #include "ui/RewardedVideoCard.h"
 #include "core/GameCondition.h"
 #include "core/GameManager.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<FreeRewardTimer>();
     registry.Register<RewardedVideoCard>();
+    registry.Register<NoticeCard>();
     registry.Register<FxManager>();
     registry.Register<AdMobManager>();
     registry.Register<UiFx>();

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/services/Services.h"
+#include "ui/NoticeCard.h"
 #include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
@@ -17,8 +18,6 @@ using namespace Platform;
 
 namespace {
 constexpr const char* kTemplate = "Prefabs/Ui/RewardedVideoCard";
-// Above the sub-popups: a video is asked for from them.
-constexpr const char* kParent = "UiCamera/Canvas/Canvas_SubPopup";
 
 int PlayerLanguage() {
     GameManager* gm = GameManager::Instance();
@@ -42,20 +41,8 @@ void RewardedVideoCard::Describe(Fields<RewardedVideoCard>& f) {
 void RewardedVideoCard::Awake() { gameObject().SetActive(false); }
 
 RewardedVideoCard* RewardedVideoCard::Ensure() {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    GameObject* parent = engine->Find(kParent);
-    if (!parent) return nullptr;
-    if (GameObject* made = parent->Find("RewardedVideoCard"))
-        if (RewardedVideoCard* card = made->GetComponent<RewardedVideoCard>()) return card;
-    const GameObject* source = Resources::Load(kTemplate);
-    if (!source) {
-        Log::Error("the rewarded-video card \"", kTemplate, "\" cannot be made");
-        return nullptr;
-    }
-    GameObject* card = Instantiate(*source, parent);
-    card->SetName("RewardedVideoCard");
-    return card->GetComponent<RewardedVideoCard>();
+    GameObject* made = NoticeCard::FindOrMakeCard("RewardedVideoCard", kTemplate);
+    return made ? made->GetComponent<RewardedVideoCard>() : nullptr;
 }
 
 void RewardedVideoCard::Register() {
