@@ -40,6 +40,7 @@ void BuildScene(Engine& engine) {
     Screen::SetResolution(720, 1280, false);
     engine.LoadScene("scenes/Main");
     GameManager* gm = GameManager::Instance();
+    gm->runStartup = false;  // built here, as the start-up would
     for (size_t i = 0; i < gm->machines.size(); ++i) {
         Game::ClawMachineInfo& info = gm->machines[i];
         GameObject* cabinet = Instantiate(*info.prefab, Vector3{static_cast<float>(i) * 5, 0, 0}, Quaternion::Identity());

@@ -47,6 +47,8 @@ protected:
         RegisterGameTypes(Platform::TypeRegistry::Global());
         engine.LoadScene("scenes/Main");
         gm = GameManager::Instance();
+        // The tests build the cabinets and the shell themselves, in place of the start-up.
+        gm->runStartup = false;
         ui = UiManager::Instance();
     }
     ~PrizesAndCustomizeScene() override { Platform::Log::SetQuiet(false); }
