@@ -231,9 +231,11 @@ ClickOutcome NabTopiaButton::Click() {
 }
 
 void NabTopiaButton::LeaveMachine() {
-    // Leaving a machine comes with the machine entry and exit; until then the leave button
-    // only gives input back.
-    SetInput(true);
+    // A refused leave gives input back itself.
+    if (GameManager* gm = GameManager::Instance())
+        gm->LeaveMachinePlay();
+    else
+        SetInput(true);
 }
 
 // One handler per group and kind. An action that starts a routine, a dialog or a screen
@@ -297,7 +299,16 @@ ClickOutcome NabTopiaButton::Dispatch() {
         default: return ClickOutcome::Released;
         }
     case ButtonGroup::MachineSelect:
-        // Switching and entering machines come with the machine selection.
+        // The switch and the entry give input back when they end or are refused.
+        if (!gm) return ClickOutcome::Released;
+        if (kind == 0) {
+            gm->SwitchMachine(index != 0);
+            return ClickOutcome::Pending;
+        }
+        if (kind == 1) {
+            gm->EnterMachinePlay(index);
+            return ClickOutcome::Pending;
+        }
         return ClickOutcome::Released;
     case ButtonGroup::MainMenuTab: {
         if (!ui) return ClickOutcome::Released;

@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AdMobManager.h"
+#include "core/FreeRewardTimer.h"
 #include "core/SoundManager.h"
 #include "core/UserFields.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/QuitRequest.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
 #include "ui/SubPopupMaker.h"
@@ -52,6 +54,7 @@ void GameManager::Describe(Fields<GameManager>& f) {
         .Field("controlResumeCount", &GameManager::controlResumeCount)
         .Field("machines", &GameManager::machines)
         .Field("storePageAddress", &GameManager::storePageAddress)
+        .Field("runStartup", &GameManager::runStartup)
         .Field("achievementIds", &GameManager::achievementIds)
         .Field("leaderboardIds", &GameManager::leaderboardIds)
         .Field("supportMailAddress", &GameManager::supportMailAddress)
@@ -66,10 +69,14 @@ void GameManager::Awake() {
     Screen::SetResolution(720, static_cast<int>(Screen::aspect() * 720.0f), true);
     Time::SetTargetFrameRate(frameRate);
     if (physicsRate > 0) Time::SetFixedDeltaTime(1.0f / static_cast<float>(physicsRate));
+    freeRewardTimer = GetComponent<FreeRewardTimer>();
 }
 
 void GameManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
+    // The quit handler calls this manager.
+    if (Engine* engine = Engine::Current())
+        if (QuitRequest* quit = engine->FindModule<QuitRequest>()) quit->ClearHandler();
 }
 
 void GameManager::ApplyPhysicsQuality(Rigidbody& body) const {
@@ -133,32 +140,6 @@ void GameManager::RestorePrizes() {
             if (m->livePrizes[i].prizeT) m->livePrizes[i].prizeT->gameObject().SetActive(false);
         m->gameObject().SetActive(false);
     }
-}
-
-void GameManager::AddCoin(int amount) {
-    user.coin = std::clamp(user.coin + amount, 0, 99999);
-    if (SoundManager* s = SoundManager::Instance()) s->PlaySfx(11);
-}
-
-void GameManager::SpendCoin(int amount, bool altSound) {
-    user.totalUseCoin += amount;
-    user.coin = std::clamp(user.coin - amount, 0, 99999);
-    if (SoundManager* s = SoundManager::Instance()) s->PlaySfx(altSound ? 17 : 10);
-}
-
-void GameManager::ReceiveGiftBox() {
-    giftBoxBusy = true;
-    if (ClawMachine* m = currentMachine.get()) m->HideGiftBox(true);
-    MissionHud* hud = MissionHud::Instance();
-    if (!hud || !hud->IsProcessing()) Routines::Start(GiftBoxRoutine(), Phase::Fixed, *this);
-}
-
-Routine GameManager::GiftBoxRoutine() {
-    co_await WaitForSeconds(0.5f);
-    SubPopupMaker* popup = SubPopupMaker::Instance();
-    if (popup) popup->Show(33);
-    while (popup && SubPopupMaker::Instance() == popup && popup->IsOpen()) co_await NextStep();
-    giftBoxBusy = false;
 }
 
 }  // namespace Nabtopia::Game

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/SkyLighting.h"
+#include "platform/services/Ads.h"
 #include "platform/services/GameService.h"
 #include "platform/ui/Sprite.h"
 
@@ -70,7 +71,23 @@ public:
     static void Describe(Platform::Fields<GameManager>& f);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    // Minimised or focus lost (true), back again (false).
+    void OnApplicationPause(bool pause) override;
+
+    // Builds every machine, loads and repairs the save, shows the interface and the
+    // intro, pays the welcome reward on a first play and hands the game to the lobby.
+    Platform::Routine StartupRoutine();
+    // The lobby camera distance of a machine on a screen of this height over width.
+    static float CameraDistanceForAspect(int machine, float aspect, float configured);
+    // "_02" for the night sky (19:00-06:59), "_01" by day.
+    static const char* SkySuffixForHour(int hour);
+    // Brings the player state's values into range before anything indexes with them;
+    // each repair is logged.
+    void ValidateLoadedUser();
+    // Tells the player that the save could not be read and where it was kept.
+    void ShowSaveProblem();
 
     bool IsStarting() const { return starting; }
     // Solver passes of a body by the configured quality.
@@ -117,6 +134,22 @@ public:
     void SpendCoin(int amount, bool altSound);
     void ReceiveGiftBox();
     Platform::Routine GiftBoxRoutine();
+    Platform::Routine AddCoinRoutine(int amount);
+    // Pays the amount of the open sub-popup, then closes it.
+    void AddPopupCoins();
+    // Rewarded video: 0 the free coin reward, 1 the tripled mission bonus.
+    void ShowRewardedAd(int kind);
+    void OnAdResultShowReward(Platform::VideoResult result);
+    void OnDoubleRewardAdResult(Platform::VideoResult result);
+
+    // Machine selection in the lobby, playing a machine and refilling its cabinet.
+    void SwitchMachine(bool toLeft);
+    Platform::Routine SwitchMachineRoutine(int step);
+    void EnterMachinePlay(int mode);
+    void LeaveMachinePlay();
+    void RespawnCurrentMachine();
+    // A machine or interface routine runs: entering, leaving and refilling wait for it.
+    bool MachineBusy() const;
 
     // The game service (a local profile on the desktop), sharing, support mail and the
     // store page.
@@ -191,11 +224,18 @@ public:
     std::string selectedSaveName;
     Platform::RoutineHandle machineRoutine;
     std::string storePageAddress;
+    // Configured: the game's scene starts itself; scenes and managers made for a test of
+    // one part leave it off and set up what they need.
+    bool runStartup = false;
     // Game-service configuration: achievement ids per machine (index = prize index) and
     // the ids of the score (0) and best-combo (1) boards; the support mail address.
     std::vector<MachineAchievements> achievementIds;
     std::vector<std::string> leaderboardIds;
     std::string supportMailAddress;
+
+    // Where a save that could not be decoded was kept, for the player's message; "" when
+    // the load found nothing wrong.
+    std::string keptDamagedSave;
 
 private:
     void KeepDamagedSave(const std::string& path, const std::string& reason);

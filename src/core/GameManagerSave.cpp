@@ -178,6 +178,7 @@ std::string GameManager::GetSavePath(std::string_view fileName) const {
 void GameManager::KeepDamagedSave(const std::string& path, const std::string& reason) {
     std::string error;
     if (std::optional<std::string> kept = MoveAsideWithoutReplacing(path, path + std::string(kDamagedSuffix), &error)) {
+        keptDamagedSave = *kept;
         Log::Error("the save file \"", path, "\" cannot be loaded (", reason, "); kept as \"", *kept,
                    "\", starting with the configured player state");
         return;

@@ -3,6 +3,8 @@
 #include "controls/ControlTypes.h"
 #include "core/AdMobManager.h"
 #include "core/FxManager.h"
+#include "core/FreeRewardTimer.h"
+#include "ui/RewardedVideoCard.h"
 #include "core/GameCondition.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -29,6 +31,8 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     RegisterUiShellTypes(registry);
     registry.Register<SoundManager>();
     registry.Register<GameManager>();
+    registry.Register<FreeRewardTimer>();
+    registry.Register<RewardedVideoCard>();
     registry.Register<FxManager>();
     registry.Register<AdMobManager>();
     registry.Register<UiFx>();

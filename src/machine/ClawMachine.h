@@ -96,6 +96,10 @@ public:
 
     // Set-up and shared operations.
     Platform::Routine SetupRoutine();
+    // Into play from the lobby and back (the game manager starts them).
+    Platform::Routine EnterMachineRoutine();
+    Platform::Routine LeaveMachineRoutine();
+    void PrepareLeave();
     void ShowRope(int show);
     void EnableRopeHides(int on);
     bool IsGrabbing() const { return isGrabbing; }

@@ -132,7 +132,8 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
         {"free gift", G::CoinShop, 0, 0, 9, ClickOutcome::Pending},
         {"unlisted settings kind", G::Settings, 11, 0, -1, ClickOutcome::Released},
         {"unlisted mission kind", G::Mission, 5, 0, -1, ClickOutcome::Released},
-        {"machine select (not built)", G::MachineSelect, 1, 0, -1, ClickOutcome::Released},
+        // Without a machine to enter the entry is refused and gives input back itself.
+        {"machine entry refused", G::MachineSelect, 1, 0, -1, ClickOutcome::Pending},
         {"guide out of range", G::GuidePages, 1, 7, -1, ClickOutcome::Released},
         {"guide not created", G::GuidePages, 0, 1, -1, ClickOutcome::Released},
         {"no action", G::Other, 0, 0, -1, ClickOutcome::Released},

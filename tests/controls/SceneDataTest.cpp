@@ -15,6 +15,8 @@ protected:
         RegisterAllTypes();
         SwipeReciever::armed = SwipeReciever::swipeBegun = false;
         engine.LoadScene("scenes/Main");
+        // The scene's data is tested here, not its start-up.
+        if (GameManager* gm = GameManager::Instance()) gm->runStartup = false;
         cm = ControlManager::Instance();
     }
     ~SceneDataTest() override { Log::SetQuiet(false); }

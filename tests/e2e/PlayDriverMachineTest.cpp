@@ -35,7 +35,13 @@ protected:
         ASSERT_TRUE(gm && cm);
         // Whatever the start-up does, it is over before the test plays; its welcome, if
         // any, is put away.
-        ASSERT_TRUE(driver.RunUntil([&] { return !gm->starting; }, 60.0));
+        ASSERT_TRUE(driver.RunUntil(
+            [&] {
+                // A first play waits for its welcome to be closed.
+                if (SubPopupMaker* welcome = SubPopupMaker::Instance(); welcome && welcome->IsOpen()) welcome->Close();
+                return !gm->starting;
+            },
+            60.0));
         if (!SubPopupMaker::Instance()) {
             GameObject* popupObject = GameObject::Create("SubPopup");
             popupObject->AddComponent<SubPopupMaker>();
@@ -65,7 +71,7 @@ protected:
     void EnterPlay() {
         EnterCabinet(*gm, *machine);
         cm->EnterMachine(machine->pitchLimits);
-        if (UiManager* ui = UiManager::Instance()) ui->SetControllerVisible(1);
+        if (UiManager* ui = UiManager::Instance()) ui->FadeController(1);
         driver.Run(0.5);
     }
 
@@ -167,8 +173,7 @@ TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
     // The play screen's own button where the game has one, else one that acts as it.
     GameObject* play = engine().Find("UiCamera/Canvas/Canvas_Play");
     ASSERT_NE(play, nullptr);
-    bool hasButton = false;
-    for (Transform* t : play->GetComponentsInChildren<Transform>()) hasButton |= t->gameObject().name() == "Button_Grab";
+    const bool hasButton = play->Find("ControllerRoot/Button_Grab") != nullptr;
     if (!hasButton) {
         EXPECT_EQ(driver.Grab().reason, "the play screen shows no active grab button");
         FixtureElement(play->Find("ControllerRoot"), "Button_Grab", {200, -500}, {140, 140})->AddComponent<GrabButton>();
@@ -184,6 +189,12 @@ TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {
     machine->isGrabbing = true;
     EXPECT_EQ(driver.AimAt(centre.x, centre.y).reason, "a grab runs");
     machine->isGrabbing = false;
+    // The result sequence gives the controller back after a grab; as it has nothing to
+    // count here, the test does.
+    if (UiManager* ui = UiManager::Instance(); ui && ui->controller && ui->controller->alpha() < 1.0f) {
+        ui->SetControllerVisible(1);
+        driver.Run(0.5);
+    }
     // Too few coins: the game asks for more instead of grabbing.
     gm->user.coin = gm->gameStatus.grabCoin - 1;
     grabbed = driver.Grab();

@@ -30,6 +30,8 @@ protected:
         RegisterGameTypes(Platform::TypeRegistry::Global());
         engine.LoadScene("scenes/Main");
         gm = GameManager::Instance();
+        // The tests build the shell themselves (Initialize), in place of the start-up.
+        gm->runStartup = false;
         ui = UiManager::Instance();
         sound = SoundManager::Instance();
     }
