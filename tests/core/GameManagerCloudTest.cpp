@@ -132,7 +132,12 @@ protected:
 
     // The result dialog the flow ends in; 0 when none came within the time.
     int ResultDialog(double maxSeconds = 5.0) {
-        RunUntil([&] { return popup->IsOpen() && popup->kind != 26; }, maxSeconds);
+        RunUntil(
+            [&] {
+                if (gm->cloudInstall.IsRunning() && shell.ui->inputEnabled) inputDuringInstall = true;
+                return popup->IsOpen() && popup->kind != 26;
+            },
+            maxSeconds);
         return popup->IsOpen() ? popup->kind : 0;
     }
 
@@ -165,6 +170,7 @@ protected:
     SubPopupMaker* popup = nullptr;
     LocalGameService* games = nullptr;
     std::string clock = "2026-12-30T12:00:00";
+    bool inputDuringInstall = false;
 };
 
 // ---- saving ----
@@ -348,6 +354,7 @@ TEST_F(CloudFixture, InstallTable) {
         const std::vector<const GameObject*> oldPool = Look(0).pooled;
         PutFile(SlotPath(), slotBytes(c));
         EXPECT_EQ(LoadSlot(), 27);
+        EXPECT_FALSE(inputDuringInstall) << "interface input was on during the install";
         c.check();
         EXPECT_EQ(FileBytes(dir / "player.dat.before-slot"), file) << "the replaced file is kept";
         Nrbf::Result<User> saved = DecodeUser(FileBytes(SavePath()));
