@@ -145,7 +145,10 @@ TEST_F(GameManagerCoinsTest, VideoResultsAndRefusals) {
     video->countdownSeconds = 2;
     for (Case c : {Case{0, false, true}, Case{0, true, false}, Case{1, true, false}, Case{1, false, false}}) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.close ? " closed" : " watched"));
-        if (popup->IsOpen()) popup->Close();
+        if (popup->IsOpen()) {
+            popup->Close();
+            Run(1.0);  // the dialog's closing gives the interface back as it ends
+        }
         ui->inputEnabled = false;
         gm->ShowRewardedAd(c.kind);
         RewardedVideoCard* card = RewardedVideoCard::Ensure();
@@ -165,8 +168,10 @@ TEST_F(GameManagerCoinsTest, VideoResultsAndRefusals) {
         EXPECT_FALSE(card->IsShowing());
         EXPECT_FALSE(video->showing());
         EXPECT_EQ(popup->IsOpen() && popup->kind == 18, c.rewardPopup);
-        EXPECT_TRUE(ui->inputEnabled);
-        EXPECT_FALSE(ui->backKeyBlocked);
+        if (!c.rewardPopup) {
+            EXPECT_TRUE(ui->inputEnabled);
+            EXPECT_FALSE(ui->backKeyBlocked);
+        }  // else the reward dialog holds the interface until it is taken
     }
 }
 

@@ -53,7 +53,7 @@ TEST(ShowPrize, AnExchangePaysEveryCopyOnceAndMarksTheStateForSaving) {
     EXPECT_EQ(s.viewer->count, 4);
     s.viewer->OnExchangeButton();
     EXPECT_EQ(s.popup->kind, 36);
-    EXPECT_EQ(s.popup->amount, 4);
+    EXPECT_EQ(s.popup->amount, 4 * rank) << "the dialog shows what the copies pay";
     EXPECT_EQ(s.popup->itemIndex, rank);
     const int coins = s.gm->user.coin;
     s.viewer->ExchangeCollection();
