@@ -17,6 +17,9 @@
 #include "core/UserValidation.h"
 #include "localization/ServiceTexts.h"
 #include "machine/ClawMachine.h"
+#include "missions/Customize.h"
+#include "missions/MissionMaker.h"
+#include "missions/Prizes.h"
 #include "platform/Log.h"
 #include "platform/services/GameService.h"
 #include "platform/services/Services.h"
@@ -332,6 +335,11 @@ Routine GameManager::ApplyCloudDataRoutine(std::vector<uint8_t> bytes) {
     previewLanguage = user.language;
     if (ui) {
         ui->ApplyLanguage();
+        // The pages and the mission maker follow the installed state, not the one before.
+        if (Customize* customize = ui->customize.get()) customize->ResetTempValues();
+        if (Prizes* prizes = ui->prizes.get()) prizes->ResetFlags();
+        if (MissionMaker* maker = ui->missionMaker.get())
+            for (size_t i = 0; i < machines.size(); ++i) maker->PrepareMachine(static_cast<int>(i));
         ui->RefreshCoinAndScore();
     }
     ReportScore(0, user.score);
