@@ -68,7 +68,9 @@ Routine ClawMachine::EnterMachineRoutine() {
         co_await WaitForSeconds(0.2f);
         if (gm) gm->gameScreen = 1;
         if (ui && ui->missionMaker) {
-            ui->missionMaker->gameObject().SetActive(true);
+            // Its opening brings up this machine's reels and gives input back at its end.
+            MissionMaker* maker = ui->missionMaker.get();
+            co_await WaitUntilDone(Routines::Start(maker->OpenRoutine(), Phase::Fixed, *maker));
             ui->backKeyBlocked = false;
             ui->inputEnabled = true;
         }

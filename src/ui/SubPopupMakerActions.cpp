@@ -217,6 +217,9 @@ void SubPopupMaker::Close() {
         BlockBackKey();
         SetCoinState(0, false);
         Hide();
+        // Nothing else frees the key on the mission maker's screen: free it once the
+        // dialog has gone, so the guide's reward cannot leave it blocked.
+        if (ui) ui->Invoke("EnableBackKey", 0.5f);
         break;
     case 36:
         ResetWidgets();
