@@ -540,20 +540,30 @@ Routine Customize::SwapAfterShrink(Transform* model) {
     SwapPreviewModel(model);
 }
 
+bool Customize::FocusItem(int kind, int index) {
+    TempValues* t = Temp();
+    if (!t || !ShopPurchase::Machine() || kind < 0 || kind > 2) return false;
+    if (kind != 2 && Focus(*t, kind) != index) {
+        SelectProp(kind, index, true);
+        return true;
+    }
+    SelectProp(kind, index, false);
+    return false;
+}
+
+void Customize::SwapFocusedPreview(int kind) {
+    TempValues* t = Temp();
+    ClawMachine* m = ShopPurchase::Machine();
+    if (t && m) SwapPreviewModel(PreviewModelFor(*m, kind, *t));
+}
+
 Routine Customize::EquipRoutine(int kind, int index) {
     UiManager* ui = UiManager::Instance();
     if (ui && ui->gameCondition) ui->gameCondition->Show(static_cast<int>(ConditionKind::Equipping));
     current = Mode::Equip;
-    TempValues* t = Temp();
-    ClawMachine* m = ShopPurchase::Machine();
-    if (t && m && kind >= 0 && kind <= 2) {
-        if (kind != 2 && Focus(*t, kind) != index) {
-            SelectProp(kind, index, true);
-            co_await WaitForSeconds(0.2f);
-            if (TempValues* tv = Temp()) SwapPreviewModel(PreviewModelFor(*m, kind, *tv));
-        } else {
-            SelectProp(kind, index, false);
-        }
+    if (FocusItem(kind, index)) {
+        co_await WaitForSeconds(0.2f);
+        SwapFocusedPreview(kind);
     }
     co_await WaitForSeconds(0.3f);
     if (UiManager* u = UiManager::Instance(); u && u->gameCondition) u->gameCondition->Hide();
@@ -567,16 +577,9 @@ Routine Customize::BuyRoutine() {
     SetInput(false);
     current = Mode::Buy;
     const auto [kind, index] = pendingPurchase;
-    TempValues* t = Temp();
-    ClawMachine* m = ShopPurchase::Machine();
-    if (t && m && kind >= 0 && kind <= 2) {
-        if (kind != 2 && Focus(*t, kind) != index) {
-            SelectProp(kind, index, true);
-            co_await WaitForSeconds(0.2f);
-            if (TempValues* tv = Temp()) SwapPreviewModel(PreviewModelFor(*m, kind, *tv));
-        } else {
-            SelectProp(kind, index, false);
-        }
+    if (FocusItem(kind, index)) {
+        co_await WaitForSeconds(0.2f);
+        SwapFocusedPreview(kind);
     }
     co_await WaitForSeconds(0.5f);
     current = Mode::Idle;

@@ -66,6 +66,10 @@ public:
     Platform::Routine BuyRoutine();
     void MakeBuyRoutine();
     void SelectProp(int list, int index, bool shrinkPreview);
+    // Equip and buy: the item becomes the focused one; true when a new claw or box must
+    // take the preview's place after a moment (SwapFocusedPreview).
+    bool FocusItem(int kind, int index);
+    void SwapFocusedPreview(int kind);
     void SetCellState(int state, Prop& cell);
     void StartCellBlink(int t);
     void ResetCellColor(int t);
