@@ -715,7 +715,8 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"Paparazzi", {"Camera", "Lens"}},
         {"WatchingMovie", {"Popcorn"}},
         {"SelfieAddict", {"Stick/Limb", "Phone", "Tail_L", "Tail_R"}},
-        {"Skateboarding", {"Deck"}},
+        {"AbandonedDog", {"Ear_L", "Ear_R", "Flap"}},
+        {"Skateboarding", {"Deck", "Visor"}},
         {"SkinScuba", {"Flipper_L", "Flipper_R", "Snorkel"}},
         {"RainyDay", {"Hood", "Handle", "Umbrella"}},
         {"VirtualReality", {"Headset", "Controller_0", "Controller_1"}},
@@ -730,6 +731,7 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"RoyalGuard", {"Bearskin"}},
         // kung-fu figures
         {"TheSnake", {"Snake"}},
+        {"DragonKick", {"Swoosh"}},
         {"BalanceMaster", {"Post", "Bowl"}},
         {"CraneStance", {"Feathers_0", "Feathers_1"}},
         {"KungFuTraining", {"Dummy"}},
@@ -744,6 +746,7 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"Strategist", {"Fan", "Cap"}},
         {"ChinessExorcist", {"Sword", "Hat"}},
         {"BuddhaStatue", {"Belly"}},
+        {"BetterTomorrow", {"Pistol_L", "Pistol_R"}},
     };
     return props;
 }
