@@ -684,56 +684,6 @@ float UiManager::MachineLogoPosY(int machine) const {
     return gm->machines[static_cast<size_t>(machine)].logoPosY;
 }
 
-// ---- main popup frame ----
-
-// The frame's open and close: the pages' slides, colours and set-up come with the pages.
-namespace {
-constexpr int kCustomizePageIndex = 2;
-constexpr int kPrizesPageIndex = 3;
-}  // namespace
-
-void UiManager::ToggleMainPopup(bool open) {
-    if (open) {
-        if (mainPopupCanvas) mainPopupCanvas->SetEnabled(true);
-        SetUiState(UiState::MainPopup);
-        if (ControlManager* cm = ControlManager::Instance()) cm->SetControlMode(ControlManager::ControlMode::Off);
-        SetMainMenuButtonsState(3);
-        for (size_t k = 0; k + 1 < popupPages.size(); ++k)
-            if (popupPages[k]) popupPages[k]->gameObject().SetActive(static_cast<int>(k) == currentPage);
-        if (rootIndex < static_cast<int>(popupPages.size()) && popupPages[static_cast<size_t>(rootIndex)])
-            popupPages[static_cast<size_t>(rootIndex)]->gameObject().SetActive(true);
-        if (popupOpen && shownPage == kCustomizePageIndex && currentPage != kCustomizePageIndex && customize)
-            customize->ClosePreview();
-        popupOpen = true;
-        shownPage = currentPage;
-        // The page's title and colours; the slides come with the pages.
-        const int page = currentPage;
-        if (popupBackgrounds[0].image) popupBackgrounds[0].image->SetColor(PaletteColor(2 * page + 1));
-        if (popupBackgrounds[1].image) popupBackgrounds[1].image->SetColor(PaletteColor(2 * page));
-        LocalizeTextManager* words = LocalizeTextManager::Instance();
-        if (User* user = Player(); words && user && popupTitle && page >= 0 && page < 4)
-            popupTitle->SetText(words->menuWords(std::clamp(user->language, 0, kLanguageCount - 1), page));
-        if (shownPage == kCustomizePageIndex && customize) customize->Refresh();
-        if (shownPage == kPrizesPageIndex && prizes) prizes->Refresh();
-    } else {
-        const int page = shownPage;
-        if (page == kCustomizePageIndex && customize) customize->ClosePreview();
-        if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)
-            menuButtons[static_cast<size_t>(page)].button->toggleOn = false;
-        for (auto& p : popupPages)
-            if (p) p->gameObject().SetActive(false);
-        currentPage = 100;
-        if (mainPopupCanvas) mainPopupCanvas->SetEnabled(false);
-        if (ControlManager* cm = ControlManager::Instance())
-            cm->SetControlMode(Screen() == kInMachine ? ControlManager::ControlMode::MachinePlay
-                                                      : ControlManager::ControlMode::Lobby);
-        uiState = UiState::Base;
-        SetMainMenuButtonsState(1);
-        popupOpen = false;
-    }
-    inputEnabled = true;
-}
-
 // ---- lobby ----
 
 void UiManager::SelectMachineIndex(int n) {

@@ -33,6 +33,7 @@ class SubPopupMaker;
 class ResultFx;
 class Guide;
 class Intro;
+struct PopupRoutineGuard;
 
 enum class UiState { Base = 0, MainPopup = 1, SubPopup = 2, CollectionPrize = 3, WonPrize = 4, PrizeDetail = 5 };
 
@@ -91,8 +92,17 @@ public:
     static std::string FormatScore(long long score);
     Platform::Color PaletteColor(int index) const;
 
-    // ---- main popup (the frame's open and close) ----
+    // ---- main popup ----
+    // Opens currentPage (or switches to it) or closes the open page, as a routine held
+    // in popupRoutine. A request made while one runs first settles the running one
+    // where it was going.
     void ToggleMainPopup(bool open);
+    void OpenMainPopupPage(int page);
+    Platform::Routine OpenMainPopupRoutine(int page);
+    Platform::Routine CloseMainPopupRoutine(int page);
+    void ShowFreeRewardReady();
+    void ShowFreeRewardWaiting();
+    void SetInfoButtonVisible(bool show);
 
     // ---- lobby ----
     void SelectMachineIndex(int n);
@@ -263,6 +273,16 @@ public:
 
 private:
     void FindElements();
+    int PageCount() const { return rootIndex; }
+    Platform::RectTransform* PopupPage(int page) const;
+    void TintPopupBackgrounds(int page);
+    void SetPopupTitle(int page, int language);
+    void PreparePage(int page);
+    void StopFreeRewardPulse();
+    // A main popup routine that ends before its last step (killed, failed) leaves the
+    // frame settled and gives input and the back key back.
+    void SettleCutPopupRoutine(const PopupRoutineGuard& cut);
+    friend struct PopupRoutineGuard;
     Platform::Routine ReleaseInputAfterTween(int tween);
     void ReadBackKey();
     void ShowGuide(Platform::Ref<Platform::GameObject>& field, const char* templatePath, bool show);
@@ -281,6 +301,8 @@ private:
     // The controller's fade in flight: its tween and the alpha it goes to.
     int controllerTween_ = 0;
     float controllerTarget_ = -1;
+    // Whether the machine was on screen when the popup opened over it.
+    bool machineShownBehindPopup_ = true;
 };
 
 }  // namespace Nabtopia::Game

@@ -128,6 +128,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         if (c.state == UiState::MainPopup) {
             ui->currentPage = 0;
             ui->ToggleMainPopup(true);
+            Run(0.7);  // the page slides in
         } else if (c.state == UiState::SubPopup) {
             ui->subPopupMaker->Show(1);
             Run(0.3);  // input comes back once the dialog is in
@@ -146,6 +147,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         else EXPECT_EQ(played, std::vector<std::string>{Clip(c.sound)});
         EXPECT_TRUE(ui->backKeyBlocked);
         if (c.state == UiState::SubPopup) Run(0.3);
+        if (c.state == UiState::MainPopup) Run(0.6);  // the frame drops away
         switch (c.state) {
         case UiState::MainPopup: EXPECT_FALSE(ui->popupOpen); break;
         case UiState::SubPopup: EXPECT_FALSE(ui->subPopupMaker->IsOpen()); break;
