@@ -527,6 +527,7 @@ void UiManager::ReadBackKey() {
     if (!backKeyLatched_) return;
     // Taken by this step whatever happens: a press that finds the key blocked is dropped.
     backKeyLatched_ = false;
+    if (GiveBackKeyToScreen()) return;
     if (backKeyBlocked || !inputEnabled) return;
     backKeyBlocked = true;
     Invoke("EnableBackKey", 0.2f);
@@ -563,6 +564,33 @@ void UiManager::ReadBackKey() {
 }
 
 void UiManager::EnableBackKey() { backKeyBlocked = false; }
+
+void UiManager::RouteBackKeyTo(Component& screen, std::function<bool()> isOpen, std::function<void()> back) {
+    UiManager* ui = Instance();
+    if (!ui) return;
+    auto& list = ui->backKeyScreens_;
+    std::erase_if(list, [&](const BackKeyScreen& s) { return !s.screen || s.screen.get() == &screen; });
+    list.push_back({&screen, std::move(isOpen), std::move(back)});
+}
+
+bool UiManager::GiveBackKeyToScreen() {
+    for (size_t i = backKeyScreens_.size(); i-- > 0;) {
+        BackKeyScreen& s = backKeyScreens_[i];
+        if (!s.screen || !s.isOpen || !s.isOpen()) {
+            backKeyScreens_.erase(backKeyScreens_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        // An open screen keeps the press from what lies beneath, also when it comes too soon.
+        if (Time::timeAsDouble() < screenKeyRearm_) return true;
+        screenKeyRearm_ = Time::timeAsDouble() + 0.2;
+        PlaySound(Sfx::Back);
+        // The call may open or close screens: it runs on its own copy.
+        std::function<void()> back = s.back;
+        if (back) back();
+        return true;
+    }
+    return false;
+}
 
 // ---- guides ----
 

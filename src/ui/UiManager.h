@@ -6,6 +6,7 @@
 // builds the lobby for the loaded player state (InitializeUi).
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     bool backKeyLatched() const { return backKeyLatched_; }
     void LatchBackKey();
     void EnableBackKey();
+    // A screen laid over the interface (a service's list, a card) takes the back key while
+    // isOpen() holds, before anything beneath it and even while the interface beneath is
+    // locked: the screen that asked last first. `back` does what its close button does.
+    static void RouteBackKeyTo(Platform::Component& screen, std::function<bool()> isOpen, std::function<void()> back);
 
     // ---- guides ----
     void ShowMissionSlotTutorial(bool show);
@@ -285,6 +290,7 @@ private:
     friend struct PopupRoutineGuard;
     Platform::Routine ReleaseInputAfterTween(int tween);
     void ReadBackKey();
+    bool GiveBackKeyToScreen();
     void ShowGuide(Platform::Ref<Platform::GameObject>& field, const char* templatePath, bool show);
     void FadeControllerTo(float alpha, std::function<void()> done);
     void ApplyMenuButtonColor(int i, int colour, bool tweened);
@@ -301,6 +307,15 @@ private:
     // The controller's fade in flight: its tween and the alpha it goes to.
     int controllerTween_ = 0;
     float controllerTarget_ = -1;
+    struct BackKeyScreen {
+        Platform::Ref<Platform::Component> screen;
+        std::function<bool()> isOpen;
+        std::function<void()> back;
+    };
+    std::vector<BackKeyScreen> backKeyScreens_;
+    // A press taken by a screen re-arms the key for screens after 0.2 s of its own, so
+    // that the interface's block and its delayed release stay untouched.
+    double screenKeyRearm_ = -1;
     // Whether the machine was on screen when the popup opened over it.
     bool machineShownBehindPopup_ = true;
 };

@@ -16,7 +16,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Input.h"
 #include "platform/render/SkyLighting.h"
+#include "ui/AchievementsScreen.h"
 #include "ui/Guide.h"
+#include "ui/RewardedVideoCard.h"
+#include "ui/SavedGamesScreen.h"
 #include "ui/ShellScene.h"
 #include "ui/SubPopupMaker.h"
 
@@ -311,6 +314,51 @@ TEST_F(UiManagerPopupTest, TheCoinPageShowsTheGiftReadyOrWaiting) {
     Run(0.7);
     EXPECT_FALSE(take.activeSelf());
     EXPECT_TRUE(wait.activeSelf());
+}
+
+// Screens laid over the popup (the saved-games list, the achievements screen, the video
+// card) take the back key before the popup beneath, the last one opened first.
+TEST_F(UiManagerPopupTest, TheBackKeyGoesToTheTopmostScreenOverThePopup) {
+    Open(0);
+    Run(0.7);
+    SavedGamesScreen& slots = *SavedGamesScreen::Require();
+    AchievementsScreen& achievements = *AchievementsScreen::Require();
+    slots.Open(5);
+    achievements.Open(0);
+    Run(0.1);
+    PressBack();
+    EXPECT_FALSE(achievements.IsOpen());
+    EXPECT_TRUE(slots.IsOpen());
+    PressBack();  // too soon after the last: dropped, and not passed to the popup
+    EXPECT_TRUE(slots.IsOpen());
+    Run(0.25);
+    PressBack();
+    EXPECT_FALSE(slots.IsOpen());
+    ExpectSettled(0);
+    EXPECT_FALSE(ui->popupRoutine.IsRunning()) << "the popup did not see the presses";
+
+    // The card locks the interface beneath; the back key still skips it, once.
+    int results = 0;
+    VideoResult result = VideoResult::Finished;
+    Run(0.25);
+    RewardedVideoCard::Ensure()->Present(5, [&](VideoResult r) {
+        ++results;
+        result = r;
+        ui->inputEnabled = true;
+        ui->backKeyBlocked = false;
+    });
+    EXPECT_FALSE(ui->inputEnabled);
+    PressBack();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(result, VideoResult::Skipped);
+    EXPECT_TRUE(ui->popupOpen);
+    Run(6);
+    EXPECT_EQ(results, 1);
+
+    // With nothing over it, the popup takes the key.
+    PressBack();
+    Run(0.7);
+    ExpectSettled(-1);
 }
 
 }  // namespace
