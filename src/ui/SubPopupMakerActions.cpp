@@ -90,7 +90,11 @@ void SubPopupMaker::OnButtonPressed() {
             gm->previewLanguage = previewLanguage;
         }
         previewLanguage = -1;
-        if (ui) ui->ApplyLanguage();
+        if (ui) {
+            ui->ApplyLanguage();
+            // Kept by the save when the main popup closes.
+            ui->saveOnClose = true;
+        }
         if (common) HidePanel(*common, true, true);
         Restore();
         return;
