@@ -964,6 +964,8 @@ void UiManager::SetControllerVisible(int mode) {
         if (state != 0.0f) return;
         SlideMainMenu(1);
         SetMainMenuButtonsState(1);
+        // A controller switched off (the popup hides it at once) comes back to fade in.
+        group->gameObject().SetActive(true);
         FadeControllerTo(1.0f, [self] {
             if (!self) return;
             if (self->controller) self->controller->blocksRaycasts = true;
@@ -974,6 +976,7 @@ void UiManager::SetControllerVisible(int mode) {
         });
     } else if (mode == 2) {
         if (state != 0.0f) return;
+        group->gameObject().SetActive(true);
         FadeControllerTo(1.0f, nullptr);
     }
 }
