@@ -336,6 +336,15 @@ TEST_F(UiManagerTest, ControllerGoesToTheStateAskedLast) {
     ui->SetControllerVisible(1);
     Run(0.3);
     EXPECT_FALSE(ui->inputEnabled);
+
+    // Switched off at once (as under the main popup), it comes back to fade in.
+    ui->SwitchController(2);
+    EXPECT_FALSE(c.gameObject().activeSelf());
+    ui->SetControllerVisible(1);
+    Run(0.3);
+    EXPECT_TRUE(c.gameObject().activeSelf());
+    EXPECT_EQ(c.alpha(), 1);
+    EXPECT_TRUE(c.blocksRaycasts);
 }
 
 TEST_F(UiManagerTest, FontAndLogoLabelFollowTheLanguage) {
