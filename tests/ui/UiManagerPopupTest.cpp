@@ -11,6 +11,8 @@
 #include "core/FreeRewardTimer.h"
 #include "core/GameCondition.h"
 #include "localization/LocalizeTextManager.h"
+#include "machine/ClawMachine.h"
+#include "missions/MissionMaker.h"
 #include "platform/anim/Routine.h"
 #include "platform/anim/Tween.h"
 #include "platform/render/Camera.h"
@@ -185,6 +187,39 @@ TEST_F(UiManagerPopupTest, ClosingInsideAMachineGivesTheMachineItsControlsBack) 
     EXPECT_TRUE(ui->controller->gameObject().activeSelf()) << "the controller fades in";
     EXPECT_FALSE(ui->popupOpen);
     EXPECT_TRUE(ui->inputEnabled);
+}
+
+// The machine is not drawn behind a page; it comes back on close, except on the mission
+// maker's screen, where it was hidden before and stays so.
+TEST_F(UiManagerPopupTest, TheMachineHidesBehindThePopupAndComesBackAsItWas) {
+    ClawMachine* machine = GameObject::Create("Machine")->AddComponent<ClawMachine>();
+    gm->currentMachine = machine;
+    struct Case {
+        int screen;
+        bool shownBefore, shownAfter;
+    };
+    for (Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << " shown " << c.shownBefore);
+        gm->gameScreen = c.screen;
+        machine->gameObject().SetActive(c.shownBefore);
+        Open(1);
+        Run(0.7);
+        EXPECT_FALSE(machine->gameObject().activeSelf());
+        if (c.screen == 1) {
+            EXPECT_FALSE(ui->missionMaker->gameObject().activeSelf());
+        }
+        ui->ToggleMainPopup(false);
+        Run(0.7);
+        EXPECT_EQ(machine->gameObject().activeSelf(), c.shownAfter);
+        EXPECT_TRUE(gm->mainCamera->enabled());
+        if (c.screen == 1) {
+            EXPECT_TRUE(ui->missionMaker->gameObject().activeSelf());
+        }
+        EXPECT_FALSE(ui->popupOpen);
+        EXPECT_TRUE(ui->inputEnabled);
+        EXPECT_FALSE(ui->backKeyBlocked);
+    }
+    ui->missionMaker->gameObject().SetActive(false);
 }
 
 TEST_F(UiManagerPopupTest, ARequestMidSlideSettlesTheRunningOneFirst) {
