@@ -32,6 +32,8 @@ struct Scene {
         RegisterGameTypes(Platform::TypeRegistry::Global());
         engine.LoadScene("scenes/Main");
         GameManager* gm = GameManager::Instance();
+        // The shell is built here, in place of the start-up.
+        gm->runStartup = false;
         gm->user.myMachineData.assign(gm->machines.size(), SaveMachineData{});
         gm->user.tutorial = gm->user.control02Tutorial = gm->user.prizeShopTutorial = gm->user.exchangeCoinTutorial = true;
         ui = UiManager::Instance();
@@ -50,6 +52,11 @@ void BM_DialogOpenAndClose(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     int frames = 0;
     for (auto _ : state) {
+        // The exchange shows four copies of a rank-3 prize.
+        s.popup->amount = 4;
+        s.popup->itemIndex = 3;
+        // As the tap that asks for it: input is off until the dialog is in.
+        s.ui->inputEnabled = false;
         s.popup->Show(kind);
         do {
             s.engine.RunFrame(kFrame);

@@ -90,7 +90,9 @@ TEST_F(UiManagerTest, PopInGivesInputBackEvenWhenItsTweenIsCancelled) {
     ui->inputEnabled = false;
     ui->PopIn(panel);
     EXPECT_FLOAT_EQ(panel.localScale().x, 0.8f);
-    Run(0.3);
+    Run(0.1);
+    EXPECT_FALSE(ui->inputEnabled) << "held while the panel pops in";
+    Run(0.2);
     EXPECT_NEAR(panel.localScale().x, 1.0f, 1e-4f);
     EXPECT_TRUE(ui->inputEnabled);
 
