@@ -20,7 +20,9 @@
 #include "platform/render/SkyLighting.h"
 #include "ui/AchievementsScreen.h"
 #include "ui/Guide.h"
+#include "ui/NoticeCard.h"
 #include "ui/RewardedVideoCard.h"
+#include "ui/ServiceMessage.h"
 #include "ui/SavedGamesScreen.h"
 #include "ui/ShellScene.h"
 #include "ui/SubPopupMaker.h"
@@ -352,7 +354,7 @@ TEST_F(UiManagerPopupTest, TheCoinPageShowsTheGiftReadyOrWaiting) {
 }
 
 // Screens laid over the popup (the saved-games list, the achievements screen, the video
-// card) take the back key before the popup beneath, the last one opened first.
+// card, the service's message, the notice card) take the back key before the popup beneath, the last one opened first.
 TEST_F(UiManagerPopupTest, TheBackKeyGoesToTheTopmostScreenOverThePopup) {
     Open(0);
     Run(0.7);
@@ -389,6 +391,19 @@ TEST_F(UiManagerPopupTest, TheBackKeyGoesToTheTopmostScreenOverThePopup) {
     EXPECT_TRUE(ui->popupOpen);
     Run(6);
     EXPECT_EQ(results, 1);
+
+    // The service's message and the notice card go the same way.
+    Run(0.25);
+    ServiceMessage::Require()->Show("a message", "");
+    PressBack();
+    EXPECT_FALSE(ServiceMessage::Instance()->IsOpen());
+    Run(0.25);
+    NoticeCard* notice = NoticeCard::Show("a notice");
+    ASSERT_NE(notice, nullptr);
+    PressBack();
+    EXPECT_FALSE(notice->IsOpen());
+    EXPECT_TRUE(ui->popupOpen);
+    Run(0.25);
 
     // With nothing over it, the popup takes the key.
     PressBack();
