@@ -404,7 +404,12 @@ ClickOutcome NabTopiaButton::Dispatch() {
     }
     case ButtonGroup::CoinShop:
         if (kind == 0) return ShowPopup(Popup::FreeGift);
-        return ClickOutcome::Released;  // 1: the rewarded video comes with the ads
+        // The video's result (or its absence) gives input back.
+        if (kind == 1 && gm) {
+            gm->ShowRewardedAd(0);
+            return ClickOutcome::Pending;
+        }
+        return ClickOutcome::Released;
     case ButtonGroup::GuidePages: {
         if (!ui) return ClickOutcome::Released;
         if (kind == 3 || kind == 4) {

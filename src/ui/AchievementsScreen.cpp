@@ -12,6 +12,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "ui/ServiceButton.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -70,6 +71,7 @@ void AchievementsScreen::Open(int page) {
     GameManager* gm = GameManager::Instance();
     rows_ = gm ? Rows(*gm, Services::Current().gameService()) : std::vector<AchievementRow>{};
     gameObject().SetActive(true);
+    UiManager::RouteBackKeyTo(*this, [this] { return IsOpen(); }, [this] { OnButton("close", -1); });
     Fill();
 }
 

@@ -246,7 +246,11 @@ void Guide::OnFaded() {
     // Kept at once: a guide seen is not shown again after the game was stopped.
     if (firstTime && gm) gm->SaveUser(false);
     if (ui) {
-        if (kind == 1 && firstTime) ui->saveOnClose = true;
+        if (kind == 1 && firstTime) {
+            ui->saveOnClose = true;
+            // Seen once, the guide is one tap away on the prizes page.
+            ui->SetInfoButtonVisible(true);
+        }
         ui->SetTopCoinState(kind == 0 ? 0 : kind == 1 ? 3 : 1, false);
         ui->backKeyBlocked = false;
         ui->inputEnabled = true;

@@ -50,6 +50,7 @@ NoticeCard* NoticeCard::Show(const std::string& text) {
     }
     card->gameObject().SetActive(true);
     card->transform().SetAsLastSibling();
+    UiManager::RouteBackKeyTo(*card, [card] { return card->IsOpen(); }, [card] { card->Close(); });
     return card;
 }
 

@@ -86,6 +86,8 @@ void RewardedVideoCard::Present(float seconds, std::function<void(VideoResult)> 
     setLabel(countdown.get(), 2);
     gameObject().SetActive(true);
     gameObject().transform().SetAsLastSibling();
+    // The back key skips, as the close button does.
+    UiManager::RouteBackKeyTo(*this, [this] { return IsShowing(); }, [this] { End(VideoResult::Skipped); });
     const float wait = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     ShowSeconds(static_cast<int>(std::ceil(wait)));
     countdown_ = Routines::Start(CountdownRoutine(wait), Phase::Frame, *this, "video card");

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Text.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -41,6 +42,8 @@ void SavedGamesScreen::Open(size_t maxSlots) {
     pendingDelete_.clear();
     slots_.clear();
     gameObject().SetActive(true);
+    // The back key cancels a delete being confirmed, else closes the list.
+    UiManager::RouteBackKeyTo(*this, [this] { return IsOpen(); }, [this] { OnButton(pendingDelete_.empty() ? "close" : "cancelDelete", -1); });
     ShowMessage("");
     Fill();
     listing_ = true;

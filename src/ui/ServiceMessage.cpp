@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Share.h"
 #include "platform/ui/Text.h"
+#include "ui/UiManager.h"
 
 namespace Nabtopia::Game {
 
@@ -62,6 +63,7 @@ void ServiceMessage::Show(std::string text, std::string folder) {
     text_ = std::move(text);
     folder_ = std::move(folder);
     gameObject().SetActive(true);
+    UiManager::RouteBackKeyTo(*this, [this] { return IsOpen(); }, [this] { OnButton("close", -1); });
     if (Text* t = TextAt("Panel/Text")) t->SetText(text_);
     if (GameObject* b = gameObject().Find("Panel/OpenFolder")) b->SetActive(!folder_.empty());
     if (Text* t = TextAt("Panel/OpenFolder/Text_Label")) t->SetText(Line(Key::OpenFolder));

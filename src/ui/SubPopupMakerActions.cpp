@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DateTimeText.h"
+#include "core/FreeRewardTimer.h"
 #include "core/GameManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/Customize.h"
@@ -20,6 +21,7 @@ namespace Nabtopia::Game {
 using namespace Platform;
 
 namespace {
+constexpr int kPageCoins = 1;
 constexpr int kPageCustomize = 2;
 constexpr int kPagePrizes = 3;
 constexpr int kScreenMissionMaker = 1;
@@ -88,7 +90,11 @@ void SubPopupMaker::OnButtonPressed() {
             gm->previewLanguage = previewLanguage;
         }
         previewLanguage = -1;
-        if (ui) ui->ApplyLanguage();
+        if (ui) {
+            ui->ApplyLanguage();
+            // Kept by the save when the main popup closes.
+            ui->saveOnClose = true;
+        }
         if (common) HidePanel(*common, true, true);
         Restore();
         return;
@@ -138,8 +144,11 @@ void SubPopupMaker::OnButtonPressed() {
         }
         return;
     case 37:
-        Close();
-        if (ui) ui->ToggleMainPopup(true);
+        // The coin page slides in with the input held; the dialog only goes.
+        if (common) HidePanel(*common, true, false);
+        SetCoinState(3, false);
+        Restore();
+        if (ui) ui->OpenMainPopupPage(kPageCoins);
         return;
     default:
         SetInput(true);
@@ -278,6 +287,10 @@ void SubPopupMaker::RestartFreeReward() {
     if (!gm) return;
     gm->user.freeRewardLastTime = FormatDateTimeText(LocalNow());
     gm->freeRewardReady = false;
+    // The take button goes at once, so the gift cannot be taken twice, and the wait
+    // counts from the new stamp.
+    if (UiManager* ui = UiManager::Instance()) ui->ShowFreeRewardWaiting();
+    if (gm->freeRewardTimer) gm->freeRewardTimer->StartTimer();
 }
 
 void SubPopupMaker::ExchangeCollection() {

@@ -527,6 +527,7 @@ void UiManager::ReadBackKey() {
     if (!backKeyLatched_) return;
     // Taken by this step whatever happens: a press that finds the key blocked is dropped.
     backKeyLatched_ = false;
+    if (GiveBackKeyToScreen()) return;
     if (backKeyBlocked || !inputEnabled) return;
     backKeyBlocked = true;
     Invoke("EnableBackKey", 0.2f);
@@ -563,6 +564,33 @@ void UiManager::ReadBackKey() {
 }
 
 void UiManager::EnableBackKey() { backKeyBlocked = false; }
+
+void UiManager::RouteBackKeyTo(Component& screen, std::function<bool()> isOpen, std::function<void()> back) {
+    UiManager* ui = Instance();
+    if (!ui) return;
+    auto& list = ui->backKeyScreens_;
+    std::erase_if(list, [&](const BackKeyScreen& s) { return !s.screen || s.screen.get() == &screen; });
+    list.push_back({&screen, std::move(isOpen), std::move(back)});
+}
+
+bool UiManager::GiveBackKeyToScreen() {
+    for (size_t i = backKeyScreens_.size(); i-- > 0;) {
+        BackKeyScreen& s = backKeyScreens_[i];
+        if (!s.screen || !s.isOpen || !s.isOpen()) {
+            backKeyScreens_.erase(backKeyScreens_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        // An open screen keeps the press from what lies beneath, also when it comes too soon.
+        if (Time::timeAsDouble() < screenKeyRearm_) return true;
+        screenKeyRearm_ = Time::timeAsDouble() + 0.2;
+        PlaySound(Sfx::Back);
+        // The call may open or close screens: it runs on its own copy.
+        std::function<void()> back = s.back;
+        if (back) back();
+        return true;
+    }
+    return false;
+}
 
 // ---- guides ----
 
@@ -682,56 +710,6 @@ float UiManager::MachineLogoPosY(int machine) const {
     GameManager* gm = GameManager::Instance();
     if (!gm || machine < 0 || machine >= static_cast<int>(gm->machines.size())) return 0;
     return gm->machines[static_cast<size_t>(machine)].logoPosY;
-}
-
-// ---- main popup frame ----
-
-// The frame's open and close: the pages' slides, colours and set-up come with the pages.
-namespace {
-constexpr int kCustomizePageIndex = 2;
-constexpr int kPrizesPageIndex = 3;
-}  // namespace
-
-void UiManager::ToggleMainPopup(bool open) {
-    if (open) {
-        if (mainPopupCanvas) mainPopupCanvas->SetEnabled(true);
-        SetUiState(UiState::MainPopup);
-        if (ControlManager* cm = ControlManager::Instance()) cm->SetControlMode(ControlManager::ControlMode::Off);
-        SetMainMenuButtonsState(3);
-        for (size_t k = 0; k + 1 < popupPages.size(); ++k)
-            if (popupPages[k]) popupPages[k]->gameObject().SetActive(static_cast<int>(k) == currentPage);
-        if (rootIndex < static_cast<int>(popupPages.size()) && popupPages[static_cast<size_t>(rootIndex)])
-            popupPages[static_cast<size_t>(rootIndex)]->gameObject().SetActive(true);
-        if (popupOpen && shownPage == kCustomizePageIndex && currentPage != kCustomizePageIndex && customize)
-            customize->ClosePreview();
-        popupOpen = true;
-        shownPage = currentPage;
-        // The page's title and colours; the slides come with the pages.
-        const int page = currentPage;
-        if (popupBackgrounds[0].image) popupBackgrounds[0].image->SetColor(PaletteColor(2 * page + 1));
-        if (popupBackgrounds[1].image) popupBackgrounds[1].image->SetColor(PaletteColor(2 * page));
-        LocalizeTextManager* words = LocalizeTextManager::Instance();
-        if (User* user = Player(); words && user && popupTitle && page >= 0 && page < 4)
-            popupTitle->SetText(words->menuWords(std::clamp(user->language, 0, kLanguageCount - 1), page));
-        if (shownPage == kCustomizePageIndex && customize) customize->Refresh();
-        if (shownPage == kPrizesPageIndex && prizes) prizes->Refresh();
-    } else {
-        const int page = shownPage;
-        if (page == kCustomizePageIndex && customize) customize->ClosePreview();
-        if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)
-            menuButtons[static_cast<size_t>(page)].button->toggleOn = false;
-        for (auto& p : popupPages)
-            if (p) p->gameObject().SetActive(false);
-        currentPage = 100;
-        if (mainPopupCanvas) mainPopupCanvas->SetEnabled(false);
-        if (ControlManager* cm = ControlManager::Instance())
-            cm->SetControlMode(Screen() == kInMachine ? ControlManager::ControlMode::MachinePlay
-                                                      : ControlManager::ControlMode::Lobby);
-        uiState = UiState::Base;
-        SetMainMenuButtonsState(1);
-        popupOpen = false;
-    }
-    inputEnabled = true;
 }
 
 // ---- lobby ----
@@ -986,6 +964,8 @@ void UiManager::SetControllerVisible(int mode) {
         if (state != 0.0f) return;
         SlideMainMenu(1);
         SetMainMenuButtonsState(1);
+        // A controller switched off (the popup hides it at once) comes back to fade in.
+        group->gameObject().SetActive(true);
         FadeControllerTo(1.0f, [self] {
             if (!self) return;
             if (self->controller) self->controller->blocksRaycasts = true;
@@ -996,6 +976,7 @@ void UiManager::SetControllerVisible(int mode) {
         });
     } else if (mode == 2) {
         if (state != 0.0f) return;
+        group->gameObject().SetActive(true);
         FadeControllerTo(1.0f, nullptr);
     }
 }

@@ -6,6 +6,7 @@
 // builds the lobby for the loaded player state (InitializeUi).
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class SubPopupMaker;
 class ResultFx;
 class Guide;
 class Intro;
+struct PopupRoutineGuard;
 
 enum class UiState { Base = 0, MainPopup = 1, SubPopup = 2, CollectionPrize = 3, WonPrize = 4, PrizeDetail = 5 };
 
@@ -69,6 +71,10 @@ public:
     bool backKeyLatched() const { return backKeyLatched_; }
     void LatchBackKey();
     void EnableBackKey();
+    // A screen laid over the interface (a service's list, a card) takes the back key while
+    // isOpen() holds, before anything beneath it and even while the interface beneath is
+    // locked: the screen that asked last first. `back` does what its close button does.
+    static void RouteBackKeyTo(Platform::Component& screen, std::function<bool()> isOpen, std::function<void()> back);
 
     // ---- guides ----
     void ShowMissionSlotTutorial(bool show);
@@ -91,8 +97,17 @@ public:
     static std::string FormatScore(long long score);
     Platform::Color PaletteColor(int index) const;
 
-    // ---- main popup (the frame's open and close) ----
+    // ---- main popup ----
+    // Opens currentPage (or switches to it) or closes the open page, as a routine held
+    // in popupRoutine. A request made while one runs first settles the running one
+    // where it was going.
     void ToggleMainPopup(bool open);
+    void OpenMainPopupPage(int page);
+    Platform::Routine OpenMainPopupRoutine(int page);
+    Platform::Routine CloseMainPopupRoutine(int page);
+    void ShowFreeRewardReady();
+    void ShowFreeRewardWaiting();
+    void SetInfoButtonVisible(bool show);
 
     // ---- lobby ----
     void SelectMachineIndex(int n);
@@ -263,8 +278,19 @@ public:
 
 private:
     void FindElements();
+    int PageCount() const { return rootIndex; }
+    Platform::RectTransform* PopupPage(int page) const;
+    void TintPopupBackgrounds(int page);
+    void SetPopupTitle(int page, int language);
+    void PreparePage(int page);
+    void StopFreeRewardPulse();
+    // A main popup routine that ends before its last step (killed, failed) leaves the
+    // frame settled and gives input and the back key back.
+    void SettleCutPopupRoutine(const PopupRoutineGuard& cut);
+    friend struct PopupRoutineGuard;
     Platform::Routine ReleaseInputAfterTween(int tween);
     void ReadBackKey();
+    bool GiveBackKeyToScreen();
     void ShowGuide(Platform::Ref<Platform::GameObject>& field, const char* templatePath, bool show);
     void FadeControllerTo(float alpha, std::function<void()> done);
     void ApplyMenuButtonColor(int i, int colour, bool tweened);
@@ -281,6 +307,17 @@ private:
     // The controller's fade in flight: its tween and the alpha it goes to.
     int controllerTween_ = 0;
     float controllerTarget_ = -1;
+    struct BackKeyScreen {
+        Platform::Ref<Platform::Component> screen;
+        std::function<bool()> isOpen;
+        std::function<void()> back;
+    };
+    std::vector<BackKeyScreen> backKeyScreens_;
+    // A press taken by a screen re-arms the key for screens after 0.2 s of its own, so
+    // that the interface's block and its delayed release stay untouched.
+    double screenKeyRearm_ = -1;
+    // Whether the machine was on screen when the popup opened over it.
+    bool machineShownBehindPopup_ = true;
 };
 
 }  // namespace Nabtopia::Game

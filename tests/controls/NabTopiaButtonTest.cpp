@@ -210,7 +210,16 @@ TEST_F(NabTopiaButtonTest, MenuTabOpensAndClosesItsPage) {
     EXPECT_EQ(ui->shownPage, 1);
     EXPECT_EQ(ui->uiState, UiState::MainPopup);
     EXPECT_TRUE(ui->popupPages[1]->gameObject().activeSelf());
+    // A tab pressed while the page slides in is ignored.
+    EXPECT_TRUE(ui->popupRoutine.IsRunning());
+    ui->inputEnabled = true;
     tab.Click();
+    EXPECT_TRUE(tab.toggleOn);
+    Run(0.7);
+    EXPECT_TRUE(ui->popupOpen);
+    EXPECT_TRUE(ui->inputEnabled);
+    tab.Click();
+    Run(0.7);
     EXPECT_FALSE(tab.toggleOn);
     EXPECT_FALSE(ui->popupOpen);
     EXPECT_EQ(ui->uiState, UiState::Base);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "core/SoundManager.h"
@@ -22,7 +25,9 @@ class ShellScene : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    ShellScene() {
+    // With a data folder the game saves there; without one nothing is written.
+    explicit ShellScene(std::string dataDir = {})
+        : engine(Platform::EngineOptions{NAB_ASSETS_DIR, std::move(dataDir), true}) {
         Platform::Log::SetQuiet(true);
         Platform::Log::SetCapture(true);
         Platform::Screen::SetResolution(720, 1280, false);
@@ -59,7 +64,7 @@ protected:
         return out;
     }
 
-    Platform::Engine engine{Platform::EngineOptions{NAB_ASSETS_DIR, "", true}};
+    Platform::Engine engine;
     GameManager* gm = nullptr;
     UiManager* ui = nullptr;
     SoundManager* sound = nullptr;

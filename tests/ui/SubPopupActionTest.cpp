@@ -124,7 +124,17 @@ TEST_F(SubPopupActionTest, ConfirmsGiveTheInterfaceBack) {
         EXPECT_FALSE(popup->IsOpen());
         EXPECT_NE(ui->uiState, UiState::SubPopup);
         if (c.kind != 37) { EXPECT_TRUE(ui->inputEnabled); }
-        if (c.kind == 37) ui->ToggleMainPopup(false);
+        if (c.kind == 37) {
+            // "Coins page": the coin page comes in, holding the input until it is in.
+            EXPECT_EQ(ui->currentPage, 1);
+            EXPECT_FALSE(ui->inputEnabled);
+            Run(0.4);
+            EXPECT_TRUE(ui->popupOpen);
+            EXPECT_EQ(ui->shownPage, 1);
+            EXPECT_EQ(ui->uiState, UiState::MainPopup);
+            EXPECT_TRUE(ui->inputEnabled);
+            ui->ToggleMainPopup(false);
+        }
         Run(1.0);
         ui->uiState = UiState::Base;
         ui->inputEnabled = true;

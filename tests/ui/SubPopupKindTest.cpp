@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "ui/SubPopupScene.h"
@@ -198,6 +199,37 @@ TEST_F(SubPopupKindTest, PanelKindsShowTheirPanels) {
         EXPECT_EQ(ui->uiState, UiState::Base);
         EXPECT_FALSE(ui->backKeyBlocked);
     }
+}
+
+// Each flag of the language choice, with its mark, stands clear of the others and
+// inside the dialog, so a tap lands on the flag it aims at.
+TEST_F(SubPopupKindTest, TheLanguageFlagsStandApartInsideTheDialog) {
+    popup->Show(7);
+    Run(0.5);
+    auto box = [](const Transform& t) {
+        Vector3 c[4];
+        static_cast<const RectTransform&>(t).GetWorldCorners(c);
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto dialog = box(*popup->images[0].rectT);
+    Transform& panel = popup->languagePanel->transform();
+    ASSERT_EQ(panel.childCount(), 5);
+    std::vector<std::array<float, 4>> flags;
+    for (int i = 0; i < 5; ++i) {
+        const Transform& flag = *panel.GetChild(i);
+        for (const auto& b : {box(flag), box(*flag.GetChild(0))}) {
+            EXPECT_GE(b[0], dialog[0]) << "flag " << i;
+            EXPECT_LE(b[2], dialog[2]) << "flag " << i;
+        }
+        flags.push_back(box(flag));
+        // Its mark does not reach into the next flag.
+        if (i + 1 < 5) {
+            EXPECT_LT(box(*flag.GetChild(0))[2], box(*panel.GetChild(i + 1))[0]) << "mark " << i;
+        }
+    }
+    for (int i = 0; i + 1 < 5; ++i) EXPECT_LT(flags[static_cast<size_t>(i)][2], flags[static_cast<size_t>(i + 1)][0]) << "flags " << i;
+    popup->Close();
+    Run(1.0);
 }
 
 TEST_F(SubPopupKindTest, TheGiftDrawFollowsItsWeights) {

@@ -90,7 +90,9 @@ TEST_F(UiManagerTest, PopInGivesInputBackEvenWhenItsTweenIsCancelled) {
     ui->inputEnabled = false;
     ui->PopIn(panel);
     EXPECT_FLOAT_EQ(panel.localScale().x, 0.8f);
-    Run(0.3);
+    Run(0.1);
+    EXPECT_FALSE(ui->inputEnabled) << "held while the panel pops in";
+    Run(0.2);
     EXPECT_NEAR(panel.localScale().x, 1.0f, 1e-4f);
     EXPECT_TRUE(ui->inputEnabled);
 
@@ -128,6 +130,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         if (c.state == UiState::MainPopup) {
             ui->currentPage = 0;
             ui->ToggleMainPopup(true);
+            Run(0.7);  // the page slides in
         } else if (c.state == UiState::SubPopup) {
             ui->subPopupMaker->Show(1);
             Run(0.3);  // input comes back once the dialog is in
@@ -146,6 +149,7 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         else EXPECT_EQ(played, std::vector<std::string>{Clip(c.sound)});
         EXPECT_TRUE(ui->backKeyBlocked);
         if (c.state == UiState::SubPopup) Run(0.3);
+        if (c.state == UiState::MainPopup) Run(0.6);  // the frame drops away
         switch (c.state) {
         case UiState::MainPopup: EXPECT_FALSE(ui->popupOpen); break;
         case UiState::SubPopup: EXPECT_FALSE(ui->subPopupMaker->IsOpen()); break;
@@ -334,6 +338,15 @@ TEST_F(UiManagerTest, ControllerGoesToTheStateAskedLast) {
     ui->SetControllerVisible(1);
     Run(0.3);
     EXPECT_FALSE(ui->inputEnabled);
+
+    // Switched off at once (as under the main popup), it comes back to fade in.
+    ui->SwitchController(2);
+    EXPECT_FALSE(c.gameObject().activeSelf());
+    ui->SetControllerVisible(1);
+    Run(0.3);
+    EXPECT_TRUE(c.gameObject().activeSelf());
+    EXPECT_EQ(c.alpha(), 1);
+    EXPECT_TRUE(c.blocksRaycasts);
 }
 
 TEST_F(UiManagerTest, FontAndLogoLabelFollowTheLanguage) {
