@@ -412,25 +412,9 @@ void Customize::ResetCellColor(int t) {
 }
 
 void Customize::EquipOn(ClawMachine& m, int kind, int index) {
-    SaveMachineData* d = ShopPurchase::Data();
-    if (kind == 0) {
-        const int old = m.machineInfo.currentClawid;
-        if (old != index && old >= 0 && old < static_cast<int>(m.claws.size())) {
-            Claws& entry = m.claws[static_cast<size_t>(old)];
-            if (entry.clawT) entry.clawT->gameObject().SetActive(false);
-            if (entry.dummy) entry.dummy->gameObject().SetActive(false);
-        }
-        if (m.clawAnchorT) m.AttachClaw(index);
-        m.machineInfo.currentClawid = index;
-        if (d) d->currentClaw = index;
-    } else if (kind == 1) {
-        const int old = m.machineInfo.currentClawBoxId;
-        if (old != index && old >= 0 && old < static_cast<int>(m.clawBoxes.size()))
-            if (GameObject* box = m.clawBoxes[static_cast<size_t>(old)].clawBoxGo.get()) box->SetActive(false);
-        m.SetClawBox(index);
-    } else {
-        m.SetColor(index);
-    }
+    if (kind == 0) m.ChangeClaw(index);
+    else if (kind == 1) m.ChangeClawBox(index);
+    else m.SetColor(index);
 }
 
 void Customize::SelectProp(int list, int index, bool shrinkPreview) {
