@@ -69,20 +69,8 @@ void PlaceInPreview(Transform& model) {
     if (ControlManager* cm = Controls()) cm->FramePreview(model);
 }
 
-// An item's icon: its table entry, else the rendered icon file of the machine.
-SpritePtr ItemIcon(const ClawMachine& m, const PropsInfo& info, int kind, int index) {
-    if (info.icon) return Sprite::Create(info.icon);
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    static const char* const names[] = {"Claw_", "ClawBox_", "Color_"};
-    const std::string file = "sprites/icons/M" + std::to_string(m.machineInfo.machineId) + "/" + names[kind] +
-                             std::to_string(index) + ".png";
-    try {
-        return LoadSprite(engine->options().assetsDir, file);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
+// An item's icon, from its table entry.
+SpritePtr ItemIcon(const PropsInfo& info) { return info.icon ? Sprite::Create(info.icon) : nullptr; }
 
 }  // namespace
 
@@ -287,7 +275,7 @@ void Customize::Refresh() {
                 Prop& p = list[static_cast<size_t>(i)];
                 const PropsInfo& info = *Info(*m, k, i);
                 if (p.image.size() > 1 && p.image[1]) {
-                    p.image[1]->sprite = ItemIcon(*m, info, k, i);
+                    p.image[1]->sprite = ItemIcon(info);
                     if (p.image[1]->sprite) p.image[1]->SetNativeSize();
                 }
                 if (p.text[1]) p.text[1]->SetText(std::to_string(info.price));

@@ -190,6 +190,32 @@ TEST_F(CustomizeTest, ShortListsShowSixPlacesWithOnlyTheEmptyCellsThatExist) {
     for (const auto& p : List(2)) EXPECT_FALSE(p.propGo->activeSelf());
 }
 
+TEST_F(CustomizeTest, CellsShowTheIconsOfTheirTableEntries) {
+    // The game's tables give every item its icon.
+    Build(0, 100, [&] {
+        for (size_t m = 0; m < gm->machines.size(); ++m) {
+            for (auto& c : Machine(static_cast<int>(m)).claws) EXPECT_TRUE(c.propInfo.icon) << m;
+            for (auto& b : Machine(static_cast<int>(m)).clawBoxes) EXPECT_TRUE(b.propInfo.icon) << m;
+            for (auto& c : Machine(static_cast<int>(m)).colors) EXPECT_TRUE(c.propInfo.icon) << m;
+        }
+        // Swapped and removed entries show as the table says, whatever the files are named.
+        std::swap(Machine(0).claws[0].propInfo.icon, Machine(0).claws[1].propInfo.icon);
+        Machine(0).clawBoxes[2].propInfo.icon = nullptr;
+    });
+    OpenPage(2);
+    auto shown = [&](int kind, int i) -> Texture* {
+        const auto& sprite = List(kind)[static_cast<size_t>(i)].image[1]->sprite;
+        return sprite ? sprite->texture.get() : nullptr;
+    };
+    EXPECT_EQ(shown(0, 0), Info(0, 0).icon.get());
+    EXPECT_EQ(shown(0, 1), Info(0, 1).icon.get());
+    EXPECT_NE(shown(0, 0), shown(0, 1));
+    EXPECT_EQ(shown(1, 2), nullptr);
+    EXPECT_EQ(shown(2, 1), Info(2, 1).icon.get());
+    ASSERT_TRUE(shown(0, 0));
+    EXPECT_NE(shown(0, 0)->name().find("Claw_1"), std::string::npos);
+}
+
 TEST_F(CustomizeTest, EachCabinetHasItsOwnBodyMaterial) {
     // Even two cabinets built on one material file end up with a material each.
     Build(0, 100, [&] {
