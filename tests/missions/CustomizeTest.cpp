@@ -5,9 +5,12 @@
 
 #include "PrizesAndCustomizeScene.h"
 #include "controls/ControlManager.h"
+#include "controls/PreviewControl.h"
 #include "core/GameCondition.h"
 #include "platform/anim/Tween.h"
+#include "platform/render/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/Intro.h"
 
 namespace Nabtopia::Game {
 namespace {
@@ -188,6 +191,44 @@ TEST_F(CustomizeTest, ShortListsShowSixPlacesWithOnlyTheEmptyCellsThatExist) {
     OpenPage(2);
     EXPECT_EQ(ShownEmpty(2), 5);
     for (const auto& p : List(2)) EXPECT_FALSE(p.propGo->activeSelf());
+}
+
+TEST_F(CustomizeTest, ThePreviewPictureShowsTheModelAndTurnsItWhenDragged) {
+    Build();
+    // The title would lie over everything; the start-up has removed it by now.
+    if (ui->intro) engine.DestroyImmediate(&ui->intro->gameObject());
+    ControlManager& cm = *ControlManager::Instance();
+    OpenPage(2);
+    Run(1.0);
+    // The preview is drawn into the page's own picture, which takes the drags.
+    ASSERT_TRUE(C().previewScreen);
+    EXPECT_EQ(C().previewScreen->renderTexture, cm.previewCamera->targetTexture);
+    EXPECT_TRUE(C().previewScreen->enabled());
+    ASSERT_TRUE(cm.customizePreviewControl);
+    EXPECT_EQ(&cm.customizePreviewControl->gameObject(), &C().previewScreen->gameObject());
+    Vector3 c[4];
+    C().previewScreen->rectTransform().GetWorldCorners(c);
+    const Vector2 centre{(c[0].x + c[2].x) * 0.5f + Screen::width() * 0.5f, (c[0].y + c[2].y) * 0.5f + Screen::height() * 0.5f};
+    InputSystem& input = engine.Module<InputSystem>();
+    input.SimulateTouch(TouchPhase::Began, centre);
+    engine.RunFrame(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        input.SimulateTouch(TouchPhase::Moved, centre + Vector2{20.0f * i, 0});
+        engine.RunFrame(kFrame);
+    }
+    input.SimulateTouch(TouchPhase::Ended, centre + Vector2{200, 0});
+    Run(1.0);
+    EXPECT_GT(std::fabs(Mathf::DeltaAngle(cm.previewRig->transform().eulerAngles().y, 0)), 10.0f);
+    // A dialog over the page hides the picture with the rig; it comes back after.
+    C().SetPreviewVisible(false);
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(C().previewScreen->enabled());
+    C().SetPreviewVisible(true);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(C().previewScreen->enabled());
+    ClosePopup();
+    EXPECT_FALSE(cm.previewCamera->targetTexture);
+    EXPECT_FALSE(C().previewScreen->enabled());
 }
 
 TEST_F(CustomizeTest, CellsShowTheIconsOfTheirTableEntries) {
