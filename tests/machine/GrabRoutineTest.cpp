@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "machine/ClawStopTrigger.h"
 #include "machine/GrabStatisticsPlayer.h"
@@ -321,6 +323,59 @@ TEST(GrabRoutine, TheClawSwingsBothWaysUnderTheCarriage) {
         }
         EXPECT_GT(dx, 0.005f);
         EXPECT_GT(dz, 0.005f);
+    }
+}
+
+// The rope's freezing holds what swings, in every shipped cabinet: the segments below the
+// swing's pivot have bodies; freed and pushed they swing, frozen they hang straight under
+// the rope and stay so; a grab frees them on the way down and freezes them after the
+// rise, and the pull at the top still throws the end (ThePullAtTheTopJoltsTheClaw...).
+TEST(GrabRoutine, TheRopeSwingsFreeDuringAGrabAndFreezesStraightAfter) {
+    for (int machine = 0; machine < 3; ++machine) {
+        SCOPED_TRACE(machine);
+        GrabStatistics::Cabinet cab(machine, 0, 3, {0, 1, 2});
+        ClawMachine& m = cab.machine();
+        std::vector<RopeHide*> swinging;
+        for (auto& h : m.ropeHides)
+            if (h && h->segmentBody) swinging.push_back(h.get());
+        ASSERT_FALSE(swinging.empty()) << "no rope segment has a body";
+        auto sideways = [&] {
+            float most = 0;
+            for (RopeHide* h : swinging) most = std::max({most, std::fabs(h->segmentT->localPosition().x), std::fabs(h->segmentT->localPosition().z)});
+            return most;
+        };
+        auto allKinematic = [&](bool k) {
+            for (RopeHide* h : swinging)
+                if (h->segmentBody->isKinematic != k) return false;
+            return true;
+        };
+        EXPECT_TRUE(allKinematic(true)) << "frozen after the set-up";
+
+        m.EnableRopeHides(1);
+        cab.Step();
+        for (RopeHide* h : swinging) h->segmentBody->SetAngularVelocity({0, 0, 2});
+        cab.RunSeconds(0.1);
+        EXPECT_GT(sideways(), 0.001f) << "a freed segment swings on its pivot";
+
+        std::vector<float> heights;
+        for (RopeHide* h : swinging) heights.push_back(h->segmentT->localPosition().y);
+        m.EnableRopeHides(0);
+        EXPECT_TRUE(allKinematic(true));
+        EXPECT_EQ(sideways(), 0.0f) << "frozen straight under the rope";
+        for (size_t i = 0; i < swinging.size(); ++i) EXPECT_EQ(swinging[i]->segmentT->localPosition().y, heights[i]);
+        cab.RunSeconds(0.5);
+        EXPECT_LT(sideways(), 1e-5f) << "a frozen segment stays where it was put";
+
+        cab.SteerTo(0.1f, 0.1f);
+        m.StartGrab();
+        bool freeOnTheWayDown = false;
+        for (int i = 0; i < 3000 && m.IsGrabbing(); ++i) {
+            cab.Step();
+            if (m.ropeT->localPosition().y < m.ropeTopY - 0.05f) freeOnTheWayDown = freeOnTheWayDown || allKinematic(false);
+        }
+        EXPECT_TRUE(freeOnTheWayDown);
+        EXPECT_TRUE(allKinematic(true)) << "frozen again once the grab is over";
+        EXPECT_LT(sideways(), 1e-5f);
     }
 }
 

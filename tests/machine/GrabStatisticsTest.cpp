@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "GrabStatisticsPlayer.h"
 
@@ -150,6 +151,36 @@ TEST_P(GrabStatisticsTest, FillSettles) {
         EXPECT_EQ(cab.watch().escapes, 0) << cab.watch().firstProblem;
     }
 }
+
+// Every prize of every machine can be won: a cabinet filled with that prize alone and
+// played by the aiming player gives it up at least once.
+class EveryPrizeTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EveryPrizeTest, AimedGrabsWinIt) {
+    const auto [machine, kind] = GetParam();
+    Cabinet cab(machine, 0, 7001u + 97u * uint32_t(machine) + uint32_t(kind), {kind, kind, kind});
+    cab.Refill();
+    Tally t;
+    for (int g = 0; g < 20; ++g) {
+        if (cab.machine().livePrizes.size() < 4) cab.Refill();
+        float x = 0, z = 0;
+        if (!cab.PickTarget(x, z)) {
+            cab.Refill();
+            ASSERT_TRUE(cab.PickTarget(x, z));
+        }
+        cab.SteerTo(x, z);
+        Count(t, cab.Grab());
+    }
+    std::printf("[grab statistics] machine %d prize %d aimed: %d of %d won, held after the rise %d, lost in the carry %d\n", machine,
+                kind, t.wins, t.grabs, t.held, t.lost);
+    EXPECT_GT(t.wins, 0) << "prize " << kind << " of machine " << machine << " is never won";
+    EXPECT_EQ(cab.watch().escapes, 0) << cab.watch().firstProblem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Prizes, EveryPrizeTest, ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Range(0, 18)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Machine" + std::to_string(std::get<0>(info.param)) + "_Prize" + std::to_string(std::get<1>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Machines, GrabStatisticsTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Machine" + std::to_string(info.param); });

@@ -109,11 +109,24 @@ void WriteCarriage() {
                        {"useSpring", true}, {"spring", {{"spring", 0}, {"damper", 0.3}}}});
     AddChild(end, Obj("ClawAnchor"));
     AddChild(rope, end);
-    // Segments stacked up from the rope end; the ones above the cabinet ceiling hide.
+    // Segments stacked up from the rope end; the ones above the cabinet ceiling hide. The
+    // ones below the swing's pivot are light pendulums on that pivot, free while a grab
+    // lowers and raises the rope and frozen straight under it between grabs. They hang
+    // from the wound rope, not from the lever or the end: a frozen segment joined to
+    // either would hold the end still and swallow the pull at the top.
+    const float pivotY = -0.03f + kRopeSwing;
     for (int i = 0; i < 14; ++i) {
-        J seg = Part("Segment_" + std::to_string(i), Mesh("cylinder"), dark, {0, -0.03f + 0.025f + 0.05f * float(i), 0}, {},
-                     {0.008f, 0.025f, 0.008f});
-        AddComponent(seg, {{"type", "RopeHide"}, {"hasBody", false}});
+        const float y = -0.03f + 0.025f + 0.05f * float(i);
+        J seg = Part("Segment_" + std::to_string(i), Mesh("cylinder"), dark, {0, y, 0}, {}, {0.008f, 0.025f, 0.008f});
+        const bool swings = y + 0.025f <= pivotY + 1e-4f;
+        AddComponent(seg, {{"type", "RopeHide"}, {"hasBody", swings}});
+        if (swings) {
+            // The anchor is in the segment's own (scaled) axes.
+            AddComponent(seg, Body(0.02f, 0.1f, 0.5f, true));
+            AddComponent(seg, {{"type", "HingeJoint"}, {"connectedBody", "ClawBox/Rope"}, {"anchor", Vec(0, (pivotY - y) / 0.025f, 0)}, {"axis", Vec(0, 0, 1)},
+                               {"useLimits", true}, {"limits", {{"min", -kSwing}, {"max", kSwing}}},
+                               {"useSpring", true}, {"spring", {{"spring", 0}, {"damper", 0.003}}}});  // damped as lightly as the end, for its mass
+        }
         AddChild(rope, seg);
     }
     J camRoot = Obj("ClawCamRoot", {0, -0.03f, 0});

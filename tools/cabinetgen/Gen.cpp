@@ -172,11 +172,21 @@ J SphereCol(float radius, V3 center, float friction, bool trigger) {
     return c;
 }
 
-J CapsuleCol(float radius, float height, int direction, V3 center, float friction) {
-    J c = {{"type", "CapsuleCollider"}, {"radius", Num(radius)}, {"height", Num(height)}, {"direction", direction}};
+namespace {
+J RoundCol(const char* type, float radius, float height, int direction, V3 center, float friction) {
+    J c = {{"type", type}, {"radius", Num(radius)}, {"height", Num(height)}, {"direction", direction}};
     if (!IsIdentity(center, 0)) c["center"] = Vec(center);
     c["friction"] = Num(friction);
     return c;
+}
+}  // namespace
+
+J CapsuleCol(float radius, float height, int direction, V3 center, float friction) {
+    return RoundCol("CapsuleCollider", radius, height, direction, center, friction);
+}
+
+J CylinderCol(float radius, float height, int direction, V3 center, float friction) {
+    return RoundCol("CylinderCollider", radius, height, direction, center, friction);
 }
 
 J Body(float mass, float drag, float angularDrag, bool kinematic, int ccd) {

@@ -50,6 +50,7 @@ void AddComponent(J& obj, J component);
 J BoxCol(V3 size, V3 center = {}, float friction = 0.6f, bool trigger = false);
 J SphereCol(float radius, V3 center = {}, float friction = 0.6f, bool trigger = false);
 J CapsuleCol(float radius, float height, int direction, V3 center = {}, float friction = 0.6f);
+J CylinderCol(float radius, float height, int direction, V3 center = {}, float friction = 0.6f);
 J Body(float mass, float drag, float angularDrag, bool kinematic = false, int ccd = 0);
 
 }  // namespace Cabinetgen

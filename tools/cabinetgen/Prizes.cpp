@@ -1,8 +1,12 @@
 // The prizes of the three machines: plush characters, kung-fu figures on stands and
-// capsule toys. Each prize shares its collider set with the others of its machine, so
-// that the claws treat them alike and skill, not the model, decides a grab.
+// capsule toys. Each plush and figure has colliders fitted to the parts of its own model
+// (a head, a torso, limbs, and the props that stick out), so that a prize handles by
+// its shape; the capsule toys are all the same ball.
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <stdexcept>
 
 #include "Content.h"
 
@@ -524,39 +528,264 @@ std::vector<PrizeSpec> CapsulePrizes() {
     };
 }
 
-// Collider sets shared by a machine's prizes; the root's sphere is the core that the
-// claw's grab sensor looks for.
-struct Archetype {
-    std::string path;
-    float mass, drag, angularDrag, coreRadius;
+// ---- colliders ----
+
+// What the prizes of a machine share: body settings, collider friction and the root's
+// sphere, the core that the claw's grab sensor looks for.
+struct Family {
+    float mass, drag, angularDrag, coreRadius, friction;
 };
 
-Archetype WriteArchetype(int machine) {
+Family FamilyOf(int machine) {
+    if (machine == 0) return {0.12f, 0.1f, 0.6f, 0.034f, 0.9f};
+    if (machine == 1) return {0.09f, 0.1f, 0.6f, 0.028f, 1.0f};
+    return {0.09f, 0.1f, 1.5f, 0.048f, 0.35f};
+}
+
+V3 Read(const J& o, const char* key, V3 fallback) {
+    if (!o.contains(key)) return fallback;
+    const J& a = o[key];
+    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+
+const J* ChildNamed(const J& o, const std::string& name) {
+    if (!o.contains("children")) return nullptr;
+    for (const J& c : o["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+// The primitive a drawn part shows ("sphere", "roundedBox", ...) and its mesh entry.
+std::string PrimitiveOf(const J& part, const J*& mesh) {
+    mesh = nullptr;
+    if (part.contains("components"))
+        for (const J& c : part["components"])
+            if (c.value("type", "") == "MeshFilter") mesh = &c["mesh"];
+    if (!mesh) return {};
+    return mesh->is_string() ? mesh->get<std::string>() : mesh->value("primitive", "");
+}
+
+// The collider that stands for one drawn part, in the part's own axes: a round part is a
+// sphere, a long one a capsule along its length, a flat one a disc; boxes stay boxes.
+// Thin parts (a stick, a blade) are thickened to this: thinner shapes let a finger through.
+constexpr float kThinnest = 0.008f;
+
+J FitCollider(const J& part, const std::string& path, float friction) {
+    const J* mesh = nullptr;
+    const std::string primitive = PrimitiveOf(part, mesh);
+    const V3 s = Read(part, "scale", {1, 1, 1});
+    auto thick = [](float d) { return std::max(d, kThinnest); };
+    auto box = [&](V3 d) { return BoxCol({thick(d.x), thick(d.y), thick(d.z)}, {}, friction); };
+    if (primitive == "box") return box(s);
+    if (primitive == "roundedBox") {
+        const V3 size = Read(*mesh, "size", {1, 1, 1});
+        return box({size.x * s.x, size.y * s.y, size.z * s.z});
+    }
+    if (primitive == "cylinder") return CylinderCol(thick((s.x + s.z) / 2) / 2, thick(s.y * 2), 1, {}, friction);
+    if (primitive == "capsule") {
+        const float r = thick((s.x + s.z) / 2) / 2;
+        return CapsuleCol(r, std::max(s.y * 2, 2 * r), 1, {}, friction);
+    }
+    if (primitive == "torus") {
+        const float r = (*mesh)["radius"].get<float>(), tube = (*mesh)["tube"].get<float>();
+        return CylinderCol((r + tube) * std::max(s.x, s.z), thick(2 * tube * s.y), 1, {}, friction);
+    }
+    if (primitive == "sphere") {
+        const float d[3] = {s.x, s.y, s.z};
+        int axis[3] = {0, 1, 2};
+        std::sort(axis, axis + 3, [&](int a, int b) { return d[a] < d[b]; });
+        const float lo = d[axis[0]], mid = d[axis[1]], hi = d[axis[2]];
+        if (hi < 1.5f * lo) return SphereCol((lo + mid + hi) / 6, {}, friction);
+        if (hi / mid > mid / lo) return CapsuleCol(thick((lo + mid) / 2) / 2, hi, axis[2], {}, friction);
+        return CylinderCol((mid + hi) / 4, thick(lo), axis[0], {}, friction);
+    }
+    throw std::runtime_error("prize part \"" + path + "\" (" + primitive + ") has no collider shape");
+}
+
+// A prize's "Collider" object, built from the parts of its drawn body named by path
+// ("Head", "Figure/Arm_L/Limb"). Each part's collider sits on an object that mirrors the
+// part's place in the body, so turned limbs and scaled figures need no arithmetic here.
+class ColliderSet {
+public:
+    ColliderSet(const J& body, float friction) : body_(body), friction_(friction), root_(Obj("Collider")) { root_["tag"] = "PrizeBody"; }
+
+    bool Has(const std::string& path) const { return Find(path) != nullptr; }
+
+    ColliderSet& Part(const std::string& path) {
+        const J* part = Find(path);
+        if (!part) throw std::runtime_error("prize body has no part \"" + path + "\" to fit a collider to");
+        J* at = &root_;
+        const J* model = &body_;
+        size_t from = 0;
+        while (true) {
+            const size_t slash = path.find('/', from);
+            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            model = ChildNamed(*model, name);
+            if (slash == std::string::npos) break;
+            at = &Mirror(*at, *model, name);
+            from = slash + 1;
+        }
+        J collider = FitCollider(*part, path, friction_);
+        if (collider["type"] == "CylinderCollider" && collider["height"].get<float>() < collider["radius"].get<float>()) {
+            AddChild(*at, Disc(*part, collider));
+        } else if (part->contains("rotation")) {
+            // A turned part gets an object of its own, turned the same way.
+            J turned = Obj(part->value("name", ""), Read(*part, "position", {}), Read(*part, "rotation", {}));
+            turned["tag"] = "PrizeBody";
+            AddComponent(turned, std::move(collider));
+            AddChild(*at, std::move(turned));
+        } else {
+            if (part->contains("position")) collider["center"] = Vec(Read(*part, "position", {}));
+            AddComponent(*at, std::move(collider));
+        }
+        return *this;
+    }
+
+    // One box around parts that hang straight from the body (a cardboard box of panels).
+    ColliderSet& Around(const std::vector<std::string>& names) {
+        V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const std::string& n : names) {
+            const J* p = ChildNamed(body_, n);
+            if (!p || p->contains("rotation")) throw std::runtime_error("prize part \"" + n + "\" is missing or turned");
+            const V3 c = Read(*p, "position", {}), h = Read(*p, "scale", {1, 1, 1});
+            lo = {std::min(lo.x, c.x - h.x / 2), std::min(lo.y, c.y - h.y / 2), std::min(lo.z, c.z - h.z / 2)};
+            hi = {std::max(hi.x, c.x + h.x / 2), std::max(hi.y, c.y + h.y / 2), std::max(hi.z, c.z + h.z / 2)};
+        }
+        AddComponent(root_, BoxCol({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, friction_));
+        return *this;
+    }
+
+    const J& Done() const { return root_; }
+
+private:
+    const J* Find(const std::string& path) const {
+        const J* o = &body_;
+        size_t from = 0;
+        while (o) {
+            const size_t slash = path.find('/', from);
+            o = ChildNamed(*o, path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+            if (slash == std::string::npos) return o;
+            from = slash + 1;
+        }
+        return nullptr;
+    }
+
+    // A flat disc (a stand, a ring, a canopy) as two square slabs turned 45 degrees to
+    // each other: an eight-pointed outline close to the round one, resting flat on the
+    // floor the way boxes do, where a thin cylinder rocks on Bullet's few contact points.
+    J Disc(const J& part, const J& cylinder) const {
+        const float r = cylinder["radius"].get<float>(), h = cylinder["height"].get<float>();
+        const int axis = cylinder["direction"].get<int>();
+        const float side = 1.5f * r;
+        V3 size{side, side, side}, turn{};
+        (axis == 0 ? size.x : axis == 1 ? size.y : size.z) = h;
+        (axis == 0 ? turn.x : axis == 1 ? turn.y : turn.z) = 45;
+        J disc = Obj(part.value("name", ""), Read(part, "position", {}), Read(part, "rotation", {}));
+        disc["tag"] = "PrizeBody";
+        AddComponent(disc, BoxCol(size, {}, friction_));
+        J turned = Obj("Turned", {}, turn);
+        turned["tag"] = "PrizeBody";
+        AddComponent(turned, BoxCol(size, {}, friction_));
+        AddChild(disc, std::move(turned));
+        return disc;
+    }
+
+    // The collider-side copy of a group of the model (a figure, a limb's joint): its
+    // place and scale, shared by the parts below it.
+    static J& Mirror(J& parent, const J& model, const std::string& name) {
+        if (parent.contains("children"))
+            for (J& c : parent["children"])
+                if (c.value("name", "") == name) return c;
+        J o = Obj(name, Read(model, "position", {}), Read(model, "rotation", {}), Read(model, "scale", {1, 1, 1}));
+        o["tag"] = "PrizeBody";
+        AddChild(parent, std::move(o));
+        return parent["children"].back();
+    }
+
+    const J& body_;
+    float friction_;
+    J root_;
+};
+
+// Which parts of a prize carry colliders: the body every prize of its kind has, and the
+// props of this one that a claw can meet.
+const std::map<std::string, std::vector<std::string>>& PropParts() {
+    static const std::map<std::string, std::vector<std::string>> props{
+        // plush characters
+        {"Paparazzi", {"Camera", "Lens"}},
+        {"WatchingMovie", {"Popcorn"}},
+        {"SelfieAddict", {"Stick/Limb", "Phone", "Tail_L", "Tail_R"}},
+        {"AbandonedDog", {"Ear_L", "Ear_R", "Flap"}},
+        {"Skateboarding", {"Deck", "Visor"}},
+        {"SkinScuba", {"Flipper_L", "Flipper_R", "Snorkel"}},
+        {"RainyDay", {"Hood", "Handle", "Umbrella"}},
+        {"VirtualReality", {"Headset", "Controller_0", "Controller_1"}},
+        {"SummerVacation", {"SwimRing"}},
+        {"HalfBath", {"Tub", "Towel"}},
+        {"DjMixing", {"Cup_L", "Cup_R", "Deck"}},
+        {"Loner", {"Knee_L", "Knee_R", "Ear_L", "Ear_R", "Cloud"}},
+        {"ReturnMatch", {"Glove_L", "Glove_R", "Shorts"}},
+        {"FigureQueen", {"Skirt", "Bun"}},
+        {"HermitCrab", {"Shell", "Claw_L", "Claw_R"}},
+        {"DressUp", {"Gown", "Tail_L", "Tail_R", "Bow_L", "Bow_R"}},
+        {"RoyalGuard", {"Bearskin"}},
+        // kung-fu figures
+        {"TheSnake", {"Snake"}},
+        {"DragonKick", {"Swoosh"}},
+        {"BalanceMaster", {"Post", "Bowl"}},
+        {"CraneStance", {"Feathers_0", "Feathers_1"}},
+        {"KungFuTraining", {"Dummy"}},
+        {"TempleMonk", {"Beads"}},
+        {"Childhood", {"Ball"}},
+        {"MmaLegend", {"Glove_L", "Glove_R"}},
+        {"Nirvana", {"Halo"}},
+        {"NunchuckMaster", {"Stick_A", "Stick_B"}},
+        {"ChineseGhost", {"Hat"}},
+        {"LunchTime", {"Bowl"}},
+        {"Wushu", {"Sword"}},
+        {"Strategist", {"Fan", "Cap"}},
+        {"ChinessExorcist", {"Sword", "Hat"}},
+        {"BuddhaStatue", {"Belly"}},
+        {"BetterTomorrow", {"Pistol_L", "Pistol_R"}},
+    };
+    return props;
+}
+
+// The "Collider" object of one prize of machine 0 or 1, fitted to its drawn body.
+J FittedColliders(int machine, const std::string& key, const J& body, float friction) {
+    ColliderSet set(body, friction);
+    if (machine == 0) {
+        for (const char* p : {"Head", "Torso", "Arm_L", "Arm_R", "Foot_L", "Foot_R"}) set.Part(p);
+        if (key == "AbandonedDog") set.Around({"Box_Front", "Box_Back", "Box_Left", "Box_Right"});
+    } else {
+        for (const char* p : {"Stand", "Figure/Head", "Figure/Torso", "Figure/Arm_L/Limb", "Figure/Arm_R/Limb"}) set.Part(p);
+        if (set.Has("Figure/Robe")) {
+            set.Part("Figure/Robe");
+        } else {
+            set.Part("Figure/Leg_L/Limb").Part("Figure/Leg_R/Limb");
+        }
+    }
+    if (auto it = PropParts().find(key); it != PropParts().end())
+        for (const std::string& p : it->second) set.Part(p);
+    return set.Done();
+}
+
+// The capsule toys' one ball, shared by all of them.
+std::string CapsuleCollider(const Family& f) {
     J c = Obj("Collider");
     c["tag"] = "PrizeBody";
-    Archetype a;
-    if (machine == 0) {
-        AddComponent(c, BoxCol({0.076f, 0.07f, 0.062f}, {0, -0.03f, 0}, 0.9f));
-        AddComponent(c, SphereCol(0.044f, {0, 0.034f, 0}, 0.9f));
-        a = {"Prefabs/Prizes/Parts/Collider_Plush", 0.12f, 0.1f, 0.6f, 0.034f};
-    } else if (machine == 1) {
-        AddComponent(c, BoxCol({0.088f, 0.014f, 0.088f}, {0, -0.055f, 0}, 0.8f));
-        AddComponent(c, BoxCol({0.056f, 0.07f, 0.044f}, {0, -0.012f, 0}, 0.8f));
-        AddComponent(c, SphereCol(0.032f, {0, 0.05f, 0}, 0.8f));
-        a = {"Prefabs/Prizes/Parts/Collider_Figure", 0.14f, 0.1f, 0.6f, 0.028f};
-    } else {
-        AddComponent(c, SphereCol(0.055f, {}, 0.35f));
-        a = {"Prefabs/Prizes/Parts/Collider_Capsule", 0.09f, 0.1f, 1.5f, 0.048f};
-    }
-    Write(a.path, c);
-    return a;
+    AddComponent(c, SphereCol(0.055f, {}, f.friction));
+    const std::string path = "Prefabs/Prizes/Parts/Collider_Capsule";
+    Write(path, c);
+    return path;
 }
 
 }  // namespace
 
 std::vector<PrizeEntry> WritePrizes(int machine) {
     const std::string dir = "Prefabs/Prizes/M" + std::to_string(machine) + "/";
-    const Archetype arch = WriteArchetype(machine);
+    const Family family = FamilyOf(machine);
+    const std::string sharedCollider = machine == 2 ? CapsuleCollider(family) : std::string();
     std::vector<PrizeSpec> specs = machine == 0 ? PlushPrizes() : machine == 1 ? FigurePrizes() : CapsulePrizes();
     // Starting unlocks: the first three of each machine (the game adds its fixed ones).
     std::vector<PrizeEntry> entries;
@@ -574,11 +803,17 @@ std::vector<PrizeEntry> WritePrizes(int machine) {
             third = Part("Face", Mesh("quad"), "materials/Faces/" + s.face, s.facePos, {}, {s.faceSize, s.faceSize, 1});
         }
 
+        std::string colliderPath = sharedCollider;
+        if (colliderPath.empty()) {
+            colliderPath = dir + s.key + "_Collider";
+            Write(colliderPath, FittedColliders(machine, s.key, body, family.friction));
+        }
+
         J prize = Obj("Prize_" + s.key);
         prize["tag"] = "PrizeCore";
-        AddComponent(prize, Body(arch.mass, arch.drag, arch.angularDrag));
-        AddComponent(prize, SphereCol(arch.coreRadius, {}, 0.6f));
-        AddChild(prize, Use(arch.path));
+        AddComponent(prize, Body(family.mass, family.drag, family.angularDrag));
+        AddComponent(prize, SphereCol(family.coreRadius, {}, 0.6f));
+        AddChild(prize, Use(colliderPath));
         AddChild(prize, Use(bodyPath));
         AddChild(prize, third);
         const std::string path = dir + "Prize_" + s.key;

@@ -97,6 +97,19 @@ public:
     float Volume(const Vector3& scale) const override;
 };
 
+// A round disc or drum: a stand, a cup, a skirt.
+class CylinderCollider : public Collider {
+    NAB_COMPONENT(CylinderCollider)
+public:
+    Vector3 center{};
+    float radius = 0.5f;
+    float height = 1.0f;  // end to end
+    int direction = 1;    // 0 = x, 1 = y, 2 = z
+    static void Describe(Fields<CylinderCollider>& f);
+    btCollisionShape* CreateShape(const Vector3& scale, Vector3& offset) const override;
+    float Volume(const Vector3& scale) const override;
+};
+
 // A convex hull of the given points (object space). Concave meshes are not simulated:
 // every mesh collider is treated as its convex hull.
 class MeshCollider : public Collider {

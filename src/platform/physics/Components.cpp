@@ -115,6 +115,45 @@ float CapsuleCollider::Volume(const Vector3& scale) const {
     return Mathf::PI * r * r * (h + 4.0f / 3.0f * r);
 }
 
+namespace {
+// Scaled radius and length of a cylinder along axis `dir`.
+void CylinderSize(const CylinderCollider& c, const Vector3& scale, float& radius, float& length) {
+    const Vector3 a = Abs(scale);
+    const int dir = std::clamp(c.direction, 0, 2);
+    radius = std::max(1e-4f, std::fabs(c.radius) * std::max(a[(dir + 1) % 3], a[(dir + 2) % 3]));
+    length = std::max(1e-4f, std::fabs(c.height) * a[dir]);
+}
+}  // namespace
+
+void CylinderCollider::Describe(Fields<CylinderCollider>& f) {
+    DescribeCommon(f);
+    f.Field("center", &CylinderCollider::center);
+    f.Field("radius", &CylinderCollider::radius);
+    f.Field("height", &CylinderCollider::height);
+    f.Field("direction", &CylinderCollider::direction);
+}
+
+btCollisionShape* CylinderCollider::CreateShape(const Vector3& scale, Vector3& offset) const {
+    offset = Vector3::Scale(center, scale);
+    float r, h;
+    CylinderSize(*this, scale, r, h);
+    btCylinderShape* s = nullptr;
+    switch (std::clamp(direction, 0, 2)) {
+        case 0: s = new btCylinderShapeX(btVector3(h / 2, r, r)); break;
+        case 2: s = new btCylinderShapeZ(btVector3(r, r, h / 2)); break;
+        default: s = new btCylinderShape(btVector3(r, h / 2, r)); break;
+    }
+    // The margin lies inside the given size; a thin disc keeps a margin below its half height.
+    s->setMargin(std::max(1e-4f, std::min({r, h / 2, float(BulletSetup::kMargin)})));
+    return s;
+}
+
+float CylinderCollider::Volume(const Vector3& scale) const {
+    float r, h;
+    CylinderSize(*this, scale, r, h);
+    return Mathf::PI * r * r * h;
+}
+
 void MeshCollider::Describe(Fields<MeshCollider>& f) {
     DescribeCommon(f);
     f.Field("vertices", &MeshCollider::vertices);
@@ -348,6 +387,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<BoxCollider>();
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
+    registry.Register<CylinderCollider>();
     registry.Register<MeshCollider>();
     registry.Register<HingeJoint>();
 }

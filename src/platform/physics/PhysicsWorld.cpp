@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -1054,6 +1055,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
             return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     } cb(from, to, m, layerMask, hitTriggers);
+    // Bullet's default (subsimplex) cast reports hits well off the side of a cylinder.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m.bullet.world.rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.collider) return false;
     hit.point = FromBt(cb.m_hitPointWorld);

@@ -178,7 +178,7 @@ TEST(PhysicsWorld, DataFilesSetTheFields) {
     EXPECT_TRUE(h->useMotor);
     EXPECT_FLOAT_EQ(h->motor.targetVelocity, -120);
     EXPECT_FLOAT_EQ(h->limits.max, 45);
-    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
+    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CylinderCollider", "MeshCollider"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     const TypeInfo* box = registry.Find("BoxCollider");
     EXPECT_NE(box->FindField("isTrigger"), nullptr);
@@ -204,6 +204,49 @@ TEST(PhysicsWorld, CapsuleAndConvexMeshCollide) {
     // The capsule topples onto its side; the tetrahedron rests on its base.
     EXPECT_NEAR(cap->transform().position().y, 0.1f, 0.03f);
     EXPECT_NEAR(hull->transform().position().y, 0.0f, 0.02f);
+}
+
+// A cylinder is round about its axis and flat across it: a disc rests on its face at
+// half its height, a drum on its side at its radius and rolls on when pushed, while a
+// can standing up slides to a stop (a box of friction 0.6 within 9 cm).
+TEST(PhysicsWorld, CylinderRestsOnItsFaceAndRollsOnItsSide) {
+    struct Case {
+        const char* name;
+        float radius, height;
+        int direction;
+        float restY;  // centre height at rest
+        bool rolls;
+    };
+    const Case cases[] = {
+        {"FlatDisc", 0.045f, 0.012f, 1, 0.006f, false},
+        {"CanStanding", 0.05f, 0.06f, 1, 0.03f, false},
+        {"DrumOnSideAlongX", 0.05f, 0.2f, 0, 0.05f, true},
+        {"DrumOnSideAlongZ", 0.05f, 0.2f, 2, 0.05f, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        MakeFloor();
+        GameObject* can = GameObject::Create("Can");
+        can->transform().SetPosition({0, c.restY + 0.02f, 0});
+        auto* cc = can->AddComponent<CylinderCollider>();
+        cc->radius = c.radius;
+        cc->height = c.height;
+        cc->direction = c.direction;
+        auto* rb = can->AddComponent<Rigidbody>();
+        rb->drag = rb->angularDrag = 0;
+        engine.RunFor(1.0);
+        EXPECT_NEAR(can->transform().position().y, c.restY, 0.003f) << c.name;
+        // Pushed across its axis (along x for a drum lying along z, else along z).
+        const Vector3 push = c.direction == 2 ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
+        rb->SetVelocity(push);
+        engine.RunFor(1.0);
+        const float travelled = Vector3::Dot(can->transform().position(), push);
+        if (c.rolls) {
+            EXPECT_GT(travelled, 0.3f) << c.name;
+        } else {
+            EXPECT_LT(travelled, 0.15f) << c.name;
+        }
+    }
 }
 
 // A block pushed along the floor stops after v^2 / (2 mu g); mu is the mean of the two
