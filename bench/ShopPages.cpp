@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "controls/ControlManager.h"
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "machine/ClawMachine.h"
@@ -60,7 +61,10 @@ void BuildScene(Engine& engine) {
     gm->currentMachine = gm->machines[0].clawMachine;
     gm->user.coin = 5000;
     gm->user.tutorial = gm->user.control02Tutorial = gm->user.prizeShopTutorial = gm->user.exchangeCoinTutorial = true;
+    // The interface is built while the game is starting, so no page shows its preview.
+    gm->starting = true;
     UiManager::Instance()->InitializeUi();
+    gm->starting = false;
     if (UiManager::Instance()->intro) engine.DestroyImmediate(&UiManager::Instance()->intro->gameObject());
     engine.RunFor(0.2, kFrame);
 }
@@ -137,11 +141,18 @@ void BM_FrameCustomizePreview(benchmark::State& state) {
     }
     engine.RunFor(1.0, kFrame);
     glFinish();
+    Game::ControlManager* cm = Game::ControlManager::Instance();
+    const bool previewDrawn = cm && cm->previewCamera && cm->previewCamera->isActiveAndEnabled() && cm->previewCamera->targetTexture;
+    if (state.range(0) == 1 && !previewDrawn) {
+        state.SkipWithError("the customize preview is not drawn");
+        return;
+    }
     for (auto _ : state) {
         engine.RunFrame(kFrame);
         glFinish();
     }
     state.counters["drawCalls"] = graphics.lastFrameStats().drawCalls;
+    state.counters["cameras"] = graphics.lastFrameStats().cameras;
     state.SetLabel(state.range(0) == 1 ? "page 2 with preview" : "lobby");
 }
 BENCHMARK(BM_FrameCustomizePreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

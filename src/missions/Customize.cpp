@@ -66,23 +66,11 @@ void PlaceInPreview(Transform& model) {
         }
     };
     Walk::Layer(model.gameObject());
-    if (ControlManager* cm = Controls(); cm && cm->previewRig) model.SetPosition(cm->previewRig->transform().position());
+    if (ControlManager* cm = Controls()) cm->FramePreview(model);
 }
 
-// An item's icon: its table entry, else the rendered icon file of the machine.
-SpritePtr ItemIcon(const ClawMachine& m, const PropsInfo& info, int kind, int index) {
-    if (info.icon) return Sprite::Create(info.icon);
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    static const char* const names[] = {"Claw_", "ClawBox_", "Color_"};
-    const std::string file = "sprites/icons/M" + std::to_string(m.machineInfo.machineId) + "/" + names[kind] +
-                             std::to_string(index) + ".png";
-    try {
-        return LoadSprite(engine->options().assetsDir, file);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
+// An item's icon, from its table entry.
+SpritePtr ItemIcon(const PropsInfo& info) { return info.icon ? Sprite::Create(info.icon) : nullptr; }
 
 }  // namespace
 
@@ -216,6 +204,8 @@ void Customize::Init() {
             }
         }
     }
+    previewScreen = Part<RawImage>(self, "Top/Preview/Image_Preview");
+    if (previewScreen) previewScreen->SetEnabled(false);
     self.SetActive(false);
     initialized = true;
 }
@@ -285,7 +275,7 @@ void Customize::Refresh() {
                 Prop& p = list[static_cast<size_t>(i)];
                 const PropsInfo& info = *Info(*m, k, i);
                 if (p.image.size() > 1 && p.image[1]) {
-                    p.image[1]->sprite = ItemIcon(*m, info, k, i);
+                    p.image[1]->sprite = ItemIcon(info);
                     if (p.image[1]->sprite) p.image[1]->SetNativeSize();
                 }
                 if (p.text[1]) p.text[1]->SetText(std::to_string(info.price));
@@ -410,25 +400,9 @@ void Customize::ResetCellColor(int t) {
 }
 
 void Customize::EquipOn(ClawMachine& m, int kind, int index) {
-    SaveMachineData* d = ShopPurchase::Data();
-    if (kind == 0) {
-        const int old = m.machineInfo.currentClawid;
-        if (old != index && old >= 0 && old < static_cast<int>(m.claws.size())) {
-            Claws& entry = m.claws[static_cast<size_t>(old)];
-            if (entry.clawT) entry.clawT->gameObject().SetActive(false);
-            if (entry.dummy) entry.dummy->gameObject().SetActive(false);
-        }
-        if (m.clawAnchorT) m.AttachClaw(index);
-        m.machineInfo.currentClawid = index;
-        if (d) d->currentClaw = index;
-    } else if (kind == 1) {
-        const int old = m.machineInfo.currentClawBoxId;
-        if (old != index && old >= 0 && old < static_cast<int>(m.clawBoxes.size()))
-            if (GameObject* box = m.clawBoxes[static_cast<size_t>(old)].clawBoxGo.get()) box->SetActive(false);
-        m.SetClawBox(index);
-    } else {
-        m.SetColor(index);
-    }
+    if (kind == 0) m.ChangeClaw(index);
+    else if (kind == 1) m.ChangeClawBox(index);
+    else m.SetColor(index);
 }
 
 void Customize::SelectProp(int list, int index, bool shrinkPreview) {
@@ -591,8 +565,8 @@ void Customize::ShowPreview() {
     TempValues* t = Temp();
     ControlManager* cm = Controls();
     if (!m || !t) return;
-    if (cm && cm->previewCamera) cm->previewCamera->rect = Rect(0, 0.34f, 1, 0.66f);
     if (cm && cm->previewRig) cm->previewRig->SetActive(true);
+    if (cm && previewScreen) cm->ShowPreviewOn(*previewScreen);
     if (cm) cm->SetControlMode(ControlManager::ControlMode::CustomizeView);
     previewT = PreviewModelFor(*m, t->prevContentId, *t);
     if (t->prevContentId == 2) {
@@ -649,7 +623,7 @@ void Customize::ClosePreview() {
         previewT->SetLocalScale(Vector3::One());
     }
     ControlManager* cm = Controls();
-    if (cm && cm->previewCamera) cm->previewCamera->rect = Rect(0, 0, 1, 1);
+    if (cm && previewScreen) cm->ReleasePreviewScreen(*previewScreen);
     if (cm && cm->previewRig) cm->previewRig->SetActive(false);
     ClawMachine* m = ShopPurchase::Machine();
     if (m && m->bodyMaterial) {

@@ -50,20 +50,12 @@ Color Palette(int index) {
     return ui ? ui->PaletteColor(index) : Color{1, 1, 1, 1};
 }
 
-// Sprite k of a prize's icons; the rendered icon file when the table carries none.
+// Sprite k of a prize's icons in its table (0 the book, 2 the shop when bought, 3 the
+// shop when locked).
 SpritePtr PrizeIcon(const ClawMachine& machine, int prize, int k) {
     const Prize& p = machine.prizes[static_cast<size_t>(prize)];
-    if (k < static_cast<int>(p.Icon.size()) && p.Icon[static_cast<size_t>(k)])
-        return Sprite::Create(p.Icon[static_cast<size_t>(k)]);
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    const std::string file = "sprites/icons/M" + std::to_string(machine.machineInfo.machineId) + "/Prize_" +
-                             std::to_string(prize) + (k == 1 ? "_Hud" : k == 3 ? "_Locked" : "") + ".png";
-    try {
-        return LoadSprite(engine->options().assetsDir, file);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    if (k < 0 || k >= static_cast<int>(p.Icon.size()) || !p.Icon[static_cast<size_t>(k)]) return nullptr;
+    return Sprite::Create(p.Icon[static_cast<size_t>(k)]);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include "PrizesAndCustomizeScene.h"
 #include "controls/ControlManager.h"
+#include "controls/PreviewControl.h"
 #include "core/GameCondition.h"
 #include "platform/anim/Tween.h"
+#include "platform/render/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/Intro.h"
 
 namespace Nabtopia::Game {
 namespace {
@@ -188,6 +191,70 @@ TEST_F(CustomizeTest, ShortListsShowSixPlacesWithOnlyTheEmptyCellsThatExist) {
     OpenPage(2);
     EXPECT_EQ(ShownEmpty(2), 5);
     for (const auto& p : List(2)) EXPECT_FALSE(p.propGo->activeSelf());
+}
+
+TEST_F(CustomizeTest, ThePreviewPictureShowsTheModelAndTurnsItWhenDragged) {
+    Build();
+    // The title would lie over everything; the start-up has removed it by now.
+    if (ui->intro) engine.DestroyImmediate(&ui->intro->gameObject());
+    ControlManager& cm = *ControlManager::Instance();
+    OpenPage(2);
+    Run(1.0);
+    // The preview is drawn into the page's own picture, which takes the drags.
+    ASSERT_TRUE(C().previewScreen);
+    EXPECT_EQ(C().previewScreen->renderTexture, cm.previewCamera->targetTexture);
+    EXPECT_TRUE(C().previewScreen->enabled());
+    ASSERT_TRUE(cm.customizePreviewControl);
+    EXPECT_EQ(&cm.customizePreviewControl->gameObject(), &C().previewScreen->gameObject());
+    Vector3 c[4];
+    C().previewScreen->rectTransform().GetWorldCorners(c);
+    const Vector2 centre{(c[0].x + c[2].x) * 0.5f + Screen::width() * 0.5f, (c[0].y + c[2].y) * 0.5f + Screen::height() * 0.5f};
+    InputSystem& input = engine.Module<InputSystem>();
+    input.SimulateTouch(TouchPhase::Began, centre);
+    engine.RunFrame(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        input.SimulateTouch(TouchPhase::Moved, centre + Vector2{20.0f * i, 0});
+        engine.RunFrame(kFrame);
+    }
+    input.SimulateTouch(TouchPhase::Ended, centre + Vector2{200, 0});
+    Run(1.0);
+    EXPECT_GT(std::fabs(Mathf::DeltaAngle(cm.previewRig->transform().eulerAngles().y, 0)), 10.0f);
+    // A dialog over the page hides the picture with the rig; it comes back after.
+    C().SetPreviewVisible(false);
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(C().previewScreen->enabled());
+    C().SetPreviewVisible(true);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(C().previewScreen->enabled());
+    ClosePopup();
+    EXPECT_FALSE(cm.previewCamera->targetTexture);
+    EXPECT_FALSE(C().previewScreen->enabled());
+}
+
+TEST_F(CustomizeTest, CellsShowTheIconsOfTheirTableEntries) {
+    // The game's tables give every item its icon.
+    Build(0, 100, [&] {
+        for (size_t m = 0; m < gm->machines.size(); ++m) {
+            for (auto& c : Machine(static_cast<int>(m)).claws) EXPECT_TRUE(c.propInfo.icon) << m;
+            for (auto& b : Machine(static_cast<int>(m)).clawBoxes) EXPECT_TRUE(b.propInfo.icon) << m;
+            for (auto& c : Machine(static_cast<int>(m)).colors) EXPECT_TRUE(c.propInfo.icon) << m;
+        }
+        // Swapped and removed entries show as the table says, whatever the files are named.
+        std::swap(Machine(0).claws[0].propInfo.icon, Machine(0).claws[1].propInfo.icon);
+        Machine(0).clawBoxes[2].propInfo.icon = nullptr;
+    });
+    OpenPage(2);
+    auto shown = [&](int kind, int i) -> Texture* {
+        const auto& sprite = List(kind)[static_cast<size_t>(i)].image[1]->sprite;
+        return sprite ? sprite->texture.get() : nullptr;
+    };
+    EXPECT_EQ(shown(0, 0), Info(0, 0).icon.get());
+    EXPECT_EQ(shown(0, 1), Info(0, 1).icon.get());
+    EXPECT_NE(shown(0, 0), shown(0, 1));
+    EXPECT_EQ(shown(1, 2), nullptr);
+    EXPECT_EQ(shown(2, 1), Info(2, 1).icon.get());
+    ASSERT_TRUE(shown(0, 0));
+    EXPECT_NE(shown(0, 0)->name().find("Claw_1"), std::string::npos);
 }
 
 TEST_F(CustomizeTest, EachCabinetHasItsOwnBodyMaterial) {

@@ -165,6 +165,27 @@ TEST_F(PrizesTest, BookShowsCollectedCellsAndFifteenPlaces) {
     }
 }
 
+TEST_F(PrizesTest, RowsAndCellsShowTheIconsOfThePrizeTable) {
+    Build();
+    const int locked = LockedPrize(0);
+    ASSERT_GT(locked, 0);
+    ClawMachine& m = Machine(0);
+    // Four distinct pictures: the book, the mission display, bought and locked.
+    for (const Prize& p : m.prizes) ASSERT_EQ(p.Icon.size(), 4u);
+    auto texture = [&](int prize, int k) { return m.prizes[static_cast<size_t>(prize)].Icon[static_cast<size_t>(k)].get(); };
+    EXPECT_NE(texture(locked, 3), texture(locked, 2));
+    Data(0).collection.assign(Data(0).collection.size(), false);
+    Collect(0, locked + 1);
+    P().ResetFlags();
+    OpenPage(3);
+    auto shown = [](const Ref<Image>& image) -> Texture* { return image && image->sprite ? image->sprite->texture.get() : nullptr; };
+    EXPECT_EQ(shown(P().lists[static_cast<size_t>(locked)].icon), texture(locked, 3));
+    // The first locked prize is not the first: prize 0 is owned.
+    EXPECT_EQ(shown(P().lists[0].icon), texture(0, 2));
+    EXPECT_EQ(shown(P().collections[static_cast<size_t>(locked)].icon[0]), texture(locked, 0));
+    ClosePopup();
+}
+
 TEST_F(PrizesTest, AnUpdateRewritesCountsAndAddsNewCellsOnly) {
     Build();
     Collect(0, 3);

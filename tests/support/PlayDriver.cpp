@@ -16,6 +16,8 @@
 #include "core/UserCodec.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
+#include "missions/MissionMaker.h"
+#include "missions/PrizeMissionSlot.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Graphics.h"
@@ -675,6 +677,34 @@ PlayCheck PlayDriver::Saved() const {
     return PlayCheck::Pass();
 }
 
+namespace {
+
+// Every reel of the current machine's slot machine has a row showing the prize.
+PlayValue ReelShowsPrize(int prize) {
+    PlayValue v;
+    GameManager* gm = GameManager::Instance();
+    UiManager* ui = UiManager::Instance();
+    MissionMaker* maker = ui ? ui->missionMaker.get() : nullptr;
+    const int m = gm ? gm->user.currMachineId : -1;
+    if (!maker || m < 0 || m >= static_cast<int>(maker->slotMachines.size()) || !maker->slotMachines[static_cast<size_t>(m)].missionSlotScript) {
+        v.detail = "there is no slot machine for the current machine";
+        return v;
+    }
+    const PrizeMissionSlot& slot = *maker->slotMachines[static_cast<size_t>(m)].missionSlotScript;
+    int reelsWith = 0;
+    for (const auto& reel : slot.reels)
+        for (const auto& row : reel.slot)
+            if (row && row->prizeIndex == prize) {
+                ++reelsWith;
+                break;
+            }
+    v.value = !slot.reels.empty() && reelsWith == static_cast<int>(slot.reels.size());
+    v.detail = std::to_string(reelsWith) + " of " + std::to_string(slot.reels.size()) + " reels show prize " + std::to_string(prize);
+    return v;
+}
+
+}  // namespace
+
 PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
     PlayValue v;
     auto fromCheck = [&](const PlayCheck& check) {
@@ -756,6 +786,7 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         v.value = number(gm->gameScreen, "screen") == c.number;
         break;
     case ConditionKind::Idle: fromCheck(Idle()); break;
+    case ConditionKind::ReelPrize: v = ReelShowsPrize(c.number); break;
     case ConditionKind::Saved: break;
     }
     return v;

@@ -100,6 +100,10 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
         need(1, name == "state" ? "state N" : "screen N");
         c.kind = name == "state" ? ConditionKind::State : ConditionKind::Screen;
         c.number = Whole(w[from + 1], name == "state" ? "the interface state" : "the screen");
+    } else if (name == "reel") {
+        need(1, "reel PRIZE");
+        c.kind = ConditionKind::ReelPrize;
+        c.number = Whole(w[from + 1], "the prize");
     } else if (name == "idle" || name == "saved") {
         need(0, name == "idle" ? "idle" : "saved");
         c.kind = name == "idle" ? ConditionKind::Idle : ConditionKind::Saved;

@@ -358,22 +358,34 @@ void WriteCabinet(int machine, const MachineCatalogue& cat) {
     m["cameraDistance"] = distances[machine];
     m["giftBox"] = {{"template", "Prefabs/Machines/Parts/GiftBox"}};
     m["playCameraPoint"] = "Root/PlayCameraPoint";
+    // The item icons that the icon renderer draws from the models.
+    const std::string iconDir = "sprites/icons/M" + std::to_string(machine) + "/";
+    auto icon = [&](const char* kind, size_t i) { return iconDir + kind + std::to_string(i) + ".png"; };
     m["colors"] = J::array();
     for (size_t i = 0; i < cat.colorTextures.size(); ++i)
-        m["colors"].push_back({{"color", cat.colorTextures[i]}, {"propInfo", {{"price", cat.colorPrices[i]}, {"unlock", i == 0}}}});
+        m["colors"].push_back({{"color", cat.colorTextures[i]},
+                               {"propInfo", {{"price", cat.colorPrices[i]}, {"icon", icon("Color_", i)}, {"unlock", i == 0}}}});
     m["claws"] = J::array();
-    for (auto& c : cat.claws)
+    for (size_t i = 0; i < cat.claws.size(); ++i) {
+        const auto& c = cat.claws[i];
         m["claws"].push_back({{"clawT", {{"template", c.templatePath}}}, {"previewT", {{"template", c.previewPath}}},
-                              {"propInfo", {{"price", c.price}, {"unlock", c.unlock}}}});
+                              {"propInfo", {{"price", c.price}, {"icon", icon("Claw_", i)}, {"unlock", c.unlock}}}});
+    }
     m["clawBoxes"] = J::array();
-    for (auto& c : cat.clawBoxes)
+    for (size_t i = 0; i < cat.clawBoxes.size(); ++i) {
+        const auto& c = cat.clawBoxes[i];
         m["clawBoxes"].push_back({{"clawBoxGo", {{"template", c.templatePath}}}, {"previewGo", {{"template", c.previewPath}}},
-                                  {"propInfo", {{"price", c.price}, {"unlock", c.unlock}}}});
+                                  {"propInfo", {{"price", c.price}, {"icon", icon("ClawBox_", i)}, {"unlock", c.unlock}}}});
+    }
     m["prizes"] = J::array();
     for (size_t i = 0; i < cat.prizes.size(); ++i) {
         const PrizeEntry& p = cat.prizes[i];
+        // The book, the mission display, the shop when bought and the shop when locked.
+        const std::string prize = "Prize_" + std::to_string(i);
         m["prizes"].push_back({{"price", p.price}, {"unlock", p.unlock}, {"rank", p.rank}, {"weight", p.weight},
                                {"prizeGo", {{"template", p.templatePath}}}, {"previewGo", {{"template", p.previewPath}}},
+                               {"Icon", J::array({iconDir + prize + ".png", iconDir + prize + "_Hud.png", iconDir + prize + ".png",
+                                                  iconDir + prize + "_Locked.png"})},
                                {"arrayNumber", int(i)}});
     }
     m["spawnPoints"] = J::array();
