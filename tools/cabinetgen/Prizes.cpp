@@ -16,8 +16,7 @@ struct PrizeSpec {
     std::string key;
     int rank;
     std::string face;  // face style (machines 0 and 1), cap colour (machine 2)
-    V3 facePos;
-    float faceSize;
+    V3 headAt, headSize;  // the round head the face is laid on (machines 0 and 1)
     Build build;
 };
 
@@ -47,8 +46,10 @@ struct Plush {
     std::string hairColor = "#5a3a22";
 };
 
+const V3 kPlushHeadAt{0, 0.035f, 0}, kPlushHead{0.09f, 0.088f, 0.085f};
+
 void PlushBase(J& b, const Plush& p) {
-    Add(b, Ball("Head", p.skin, {0, 0.035f, 0}, {0.09f, 0.088f, 0.085f}));
+    Add(b, Ball("Head", p.skin, kPlushHeadAt, kPlushHead));
     Add(b, Ball("Torso", p.coat, {0, -0.03f, 0}, {0.075f, 0.075f, 0.062f}));
     Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
     Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
@@ -112,11 +113,9 @@ const Plush kSalai{"#e8b98a", "#f08a24", Ears::None, Hair::Boy, "#2b1d14"};
 const Plush kNana{"#ffd9b8", "#ffd23f", Ears::None, Hair::Bun, "#5a3a22"};
 const Plush kHans{"#f07b4f", "#f07b4f"};
 
-const V3 kPlushFace{0, 0.035f, -0.0435f};
-
 std::vector<PrizeSpec> PlushPrizes() {
     auto P = [](const std::string& key, int rank, const std::string& face, const Plush& who, Build extra) {
-        return PrizeSpec{key, rank, face, kPlushFace, 0.055f, [who, extra](J& b) {
+        return PrizeSpec{key, rank, face, kPlushHeadAt, kPlushHead, [who, extra](J& b) {
                              PlushBase(b, who);
                              extra(b);
                          }};
@@ -254,6 +253,8 @@ struct Pose {
     float lift = 0;  // the figure raised (or sunk into the splits) on its stand
 };
 
+const V3 kFigureHeadAt{0, 0.05f, 0}, kFigureHead{0.062f, 0.064f, 0.06f};
+
 struct Fighter {
     std::string suit = "#ffcc1a", stripe = "#1b1b1b", skin = "#f1c79b", hair = "#1b1b1b";
     bool bald = false, robe = false;
@@ -264,7 +265,7 @@ void FigureBase(J& b, const Fighter& f, const Pose& p) {
     Add(b, Can("Stand", "#3a3d44", {0, -0.056f, 0}, 0.09f, 0.012f));
     Add(b, Can("Stand_Rim", "#e0b431", {0, -0.0505f, 0}, 0.092f, 0.002f));
     J fig = Obj("Figure", {0, p.lift, 0}, {}, {f.scale, f.scale, f.scale});
-    Add(fig, Ball("Head", f.skin, {0, 0.05f, 0}, {0.062f, 0.064f, 0.06f}));
+    Add(fig, Ball("Head", f.skin, kFigureHeadAt, kFigureHead));
     if (!f.bald) Add(fig, Ball("Hair", f.hair, {0, 0.064f, 0.006f}, {0.066f, 0.045f, 0.062f}));
     Add(fig, Part("Torso", RoundBox({0.046f, 0.05f, 0.032f}, 0.01f), Paint(f.suit), {0, 0.0f, 0}));
     Add(fig, Block("Stripe_L", f.stripe, {-0.0235f, 0.0f, 0}, {0.002f, 0.05f, 0.012f}));
@@ -281,12 +282,13 @@ void FigureBase(J& b, const Fighter& f, const Pose& p) {
 }
 
 const Fighter kBruce;
-const V3 kFigureFace{0, 0.05f, -0.031f};
 
 std::vector<PrizeSpec> FigurePrizes() {
     auto F = [](const std::string& key, int rank, const std::string& face, Fighter who, Pose pose, Build extra) {
-        V3 fp{0, kFigureFace.y * who.scale + pose.lift, kFigureFace.z * who.scale};
-        return PrizeSpec{key, rank, face, fp, 0.042f * who.scale, [who, pose, extra](J& b) {
+        // The figure is scaled and lifted on its stand, and its head with it.
+        V3 at{0, kFigureHeadAt.y * who.scale + pose.lift, 0};
+        V3 head{kFigureHead.x * who.scale, kFigureHead.y * who.scale, kFigureHead.z * who.scale};
+        return PrizeSpec{key, rank, face, at, head, [who, pose, extra](J& b) {
                              FigureBase(b, who, pose);
                              extra(b);
                          }};
@@ -402,7 +404,7 @@ J Toy(const std::string& key, const Build& b) {
 
 std::vector<PrizeSpec> CapsulePrizes() {
     auto C = [](const std::string& key, int rank, const std::string& cap, Build toy) {
-        return PrizeSpec{key, rank, cap, {}, 0, [key, cap, toy](J& b) {
+        return PrizeSpec{key, rank, cap, {}, {}, [key, cap, toy](J& b) {
                              // The coloured lower half of the capsule and the toy inside.
                              Add(b, Ball("Shell", cap, {0, -0.026f, 0}, {0.108f, 0.06f, 0.108f}));
                              Add(b, Can("Seam", "#ffffff", {0, 0.002f, 0}, 0.109f, 0.004f));
@@ -524,6 +526,16 @@ std::vector<PrizeSpec> CapsulePrizes() {
     };
 }
 
+// The face: a picture laid on the front of the round head, a hair off its surface, so
+// that it follows the head as a printed face does. Only its features are drawn (a
+// cutout), and the blink moves its texture offset.
+J FacePart(const PrizeSpec& s) {
+    J patch = {{"primitive", "spherePatch"}, {"radius", 0.505f}, {"arc", J::array({74, 74})}};
+    J face = Part("Face", patch, "materials/Faces/" + s.face, s.headAt, {}, s.headSize);
+    face["components"][1]["castShadows"] = false;  // the head casts the same shadow
+    return face;
+}
+
 // Collider sets shared by a machine's prizes; the root's sphere is the core that the
 // claw's grab sensor looks for.
 struct Archetype {
@@ -571,7 +583,7 @@ std::vector<PrizeEntry> WritePrizes(int machine) {
         if (machine == 2) {
             third = Part("Cap", Mesh("sphere"), PaintAs("Transparent", "#e8f4ff", 0.35f), {0, 0.0f, 0}, {}, {0.112f, 0.112f, 0.112f});
         } else {
-            third = Part("Face", Mesh("quad"), "materials/Faces/" + s.face, s.facePos, {}, {s.faceSize, s.faceSize, 1});
+            third = FacePart(s);
         }
 
         J prize = Obj("Prize_" + s.key);
