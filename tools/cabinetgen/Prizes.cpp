@@ -2,6 +2,7 @@
 // capsule toys. Each prize shares its collider set with the others of its machine, so
 // that the claws treat them alike and skill, not the model, decides a grab.
 
+#include <cmath>
 #include <functional>
 
 #include "Content.h"
@@ -34,6 +35,15 @@ J Limb(const std::string& name, const std::string& color, V3 joint, V3 rot, floa
     return pivot;
 }
 
+// A little heart facing -z: two round lobes over a point.
+J Heart(const std::string& name, const std::string& color, V3 at, float size, float tilt = 0) {
+    J heart = Obj(name, at, {0, 0, tilt}, {size, size, size});
+    AddChild(heart, Part("Lobe_L", Mesh("sphere"), Paint(color), {-0.26f, 0.12f, 0}, {}, {0.56f, 0.56f, 0.36f}));
+    AddChild(heart, Part("Lobe_R", Mesh("sphere"), Paint(color), {0.26f, 0.12f, 0}, {}, {0.56f, 0.56f, 0.36f}));
+    AddChild(heart, Part("Point", RoundBox({0.62f, 0.62f, 0.34f}, 0.12f), Paint(color), {0, -0.14f, 0}, {0, 0, 45}));
+    return heart;
+}
+
 // ---- machine 0: plush characters ----
 
 enum class Ears { None, Dog, Round, Cat, Bunny };
@@ -44,6 +54,7 @@ struct Plush {
     Ears ears = Ears::None;
     Hair hair = Hair::None;
     std::string hairColor = "#5a3a22";
+    bool armsDown = true;  // false: the prize poses its own arms
 };
 
 const V3 kPlushHeadAt{0, 0.035f, 0}, kPlushHead{0.09f, 0.088f, 0.085f};
@@ -51,8 +62,10 @@ const V3 kPlushHeadAt{0, 0.035f, 0}, kPlushHead{0.09f, 0.088f, 0.085f};
 void PlushBase(J& b, const Plush& p) {
     Add(b, Ball("Head", p.skin, kPlushHeadAt, kPlushHead));
     Add(b, Ball("Torso", p.coat, {0, -0.03f, 0}, {0.075f, 0.075f, 0.062f}));
-    Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
-    Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
+    if (p.armsDown) {
+        Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
+        Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
+    }
     Add(b, Ball("Foot_L", p.skin, {-0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
     Add(b, Ball("Foot_R", p.skin, {0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
     switch (p.ears) {
@@ -102,6 +115,7 @@ void PlushBase(J& b, const Plush& p) {
 
 const Plush kWheel{"#c8925a", "#c8925a", Ears::Dog};
 const Plush kCharlie{"#ffd9b8", "#4a90d9", Ears::None, Hair::Boy};
+const Plush kShy{"#ffd9b8", "#8fc4ef", Ears::None, Hair::Boy, "#6b4226", false};
 const Plush kLewis{"#f7f4ee", "#f7f4ee", Ears::Round};
 const Plush k3D{"#ffd9b8", "#7b5cd6", Ears::None, Hair::Boy, "#1b1b1b"};
 const Plush kJackie{"#ffd9b8", "#ff7fb0", Ears::None, Hair::Pigtails, "#8a4a1a"};
@@ -111,7 +125,60 @@ const Plush kZaro{"#2c2c34", "#2c2c34", Ears::Cat};
 const Plush kWhoopi{"#f7f4ee", "#f7f4ee", Ears::Bunny};
 const Plush kSalai{"#e8b98a", "#f08a24", Ears::None, Hair::Boy, "#2b1d14"};
 const Plush kNana{"#ffd9b8", "#ffd23f", Ears::None, Hair::Bun, "#5a3a22"};
-const Plush kHans{"#f07b4f", "#f07b4f"};
+
+// A hermit crab peeking out of a spiral shell, two claws up before it (the right one
+// bigger, as a hermit crab's is) and its walking legs out to the sides.
+PrizeSpec HermitCrab() {
+    const std::string crab = "#f07b4f", dark = "#d9502c", shell = "#f6e3c3", band = "#e7c08c", suture = "#b9804a";
+    const V3 headAt{0, -0.004f, -0.024f}, head{0.062f, 0.054f, 0.048f};
+    return PrizeSpec{"HermitCrab", 5, "Crab", headAt, head, [=](J& b) {
+        // The shell: a round body whorl and a spire of ever smaller whorls winding up and
+        // back, each with its seam.
+        const V3 base{0, 0.012f, 0.02f};
+        const float bodyR = 0.044f;
+        Add(b, Ball("Shell", shell, base, {2 * bodyR, 2 * bodyR, 2 * bodyR}));
+        const float tilt = 30;  // the spire's lean back, degrees
+        const float ay = std::cos(tilt * 3.14159265f / 180), az = std::sin(tilt * 3.14159265f / 180);
+        // A ring hugging a ball of radius r, h along the spire's axis from its centre.
+        auto seam = [&](const std::string& name, V3 centre, float r, float h) {
+            const float ring = std::sqrt(r * r - h * h) - 0.0008f;
+            Add(b, Part(name, Torus(ring, 0.0022f), Paint(suture), {centre.x, centre.y + ay * h, centre.z + az * h}, {tilt, 0, 0}));
+        };
+        seam("Suture_Body", base, bodyR, 0.022f);
+        const float along[5] = {0.03f, 0.05f, 0.064f, 0.074f, 0.081f}, size[5] = {0.066f, 0.05f, 0.036f, 0.025f, 0.016f};
+        const float off[5] = {0.012f, 0.01f, 0.007f, 0.005f, 0.003f};
+        for (int i = 0; i < 5; ++i) {
+            const float turn = 1.92f * float(i + 1);  // 110 degrees a whorl
+            const float cx = off[i] * std::cos(turn), across = off[i] * std::sin(turn);
+            const V3 at{cx, base.y + ay * along[i] - az * across, base.z + az * along[i] + ay * across};
+            const std::string n = std::to_string(i);
+            Add(b, Ball("Whorl_" + n, i % 2 ? shell : band, at, {size[i], size[i], size[i]}));
+            seam("Suture_" + n, at, size[i] / 2, -size[i] * 0.18f);
+        }
+        // The opening it looks out of, with a pink lip.
+        Add(b, Part("Lip", Torus(0.031f, 0.006f), Paint("#f7c6b0"), {0, -0.004f, -0.012f}, {90, 0, 0}, {1, 1, 0.86f}));
+        // The crab.
+        Add(b, Ball("Head", crab, headAt, head));
+        for (int i = 0; i < 2; ++i) {
+            const float side = i ? 1.0f : -1.0f;
+            const std::string n = i ? "_R" : "_L";
+            Add(b, Limb("Antenna" + n, dark, {0.011f * side, 0.018f, -0.036f}, {-20, 0, 168 * side}, 0.04f, 0.004f));
+            // A claw: an arm, a round palm and two fingers opened forward.
+            const float k = i ? 1.0f : 0.78f;
+            const V3 palm{0.04f * side, -0.026f, -0.052f};
+            Add(b, Limb("Arm" + n, crab, {0.024f * side, -0.018f, -0.03f}, {60, 0, 55 * side}, 0.03f, 0.014f));
+            Add(b, Ball("Palm" + n, dark, palm, {0.034f * k, 0.028f * k, 0.034f * k}, {0, -15 * side, 0}));
+            Add(b, Ball("Finger" + n + "_Upper", dark, {palm.x, palm.y + 0.008f * k, palm.z - 0.02f * k}, {0.012f * k, 0.011f * k, 0.03f * k}, {18, 0, 0}));
+            Add(b, Ball("Finger" + n + "_Lower", crab, {palm.x, palm.y - 0.006f * k, palm.z - 0.018f * k}, {0.011f * k, 0.01f * k, 0.026f * k}, {-18, 0, 0}));
+            // Three walking legs, bent out to the side.
+            for (int l = 0; l < 3; ++l) {
+                const V3 hip{0.024f * side, -0.026f, -0.036f + 0.015f * float(l)};
+                Add(b, Limb("Leg" + n + std::to_string(l), crab, hip, {0, 0, 58 * side}, 0.036f, 0.009f));
+                Add(b, Ball("Foot" + n + std::to_string(l), dark, {hip.x + 0.03f * side, hip.y - 0.02f, hip.z}, {0.011f, 0.009f, 0.011f}));
+            }
+        }
+    }};
+}
 
 std::vector<PrizeSpec> PlushPrizes() {
     auto P = [](const std::string& key, int rank, const std::string& face, const Plush& who, Build extra) {
@@ -130,10 +197,18 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Block("Flap", card, {0, -0.02f, -0.055f}, {0.1f, 0.004f, 0.03f}, {-40, 0, 0}));
             Add(b, Block("Label", "#ffffff", {0, -0.05f, -0.0455f}, {0.05f, 0.02f, 0.002f}));
         }),
-        P("ShyBoy", 1, "Peach", kCharlie, [](J& b) {  // hands on his blushing cheeks
-            Add(b, Ball("Hand_L", "#ffd9b8", {-0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
-            Add(b, Ball("Hand_R", "#ffd9b8", {0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
-            Add(b, Ball("Heart", "#ff4f8b", {0.045f, 0.085f, -0.01f}, {0.02f, 0.018f, 0.008f}));
+        P("ShyBoy", 1, "Shy", kShy, [](J& b) {  // both hands up on his blushing cheeks, eyes down, hearts about him
+            for (int i = 0; i < 2; ++i) {
+                const float side = i ? 1.0f : -1.0f;
+                const std::string n = i ? "_R" : "_L";
+                // Elbows in at his sides, forearms raised to the face.
+                Add(b, Limb("Arm" + n, "#8fc4ef", {0.034f * side, -0.014f, -0.008f}, {150, 0, -12 * side}, 0.04f, 0.022f));
+                Add(b, Ball("Cuff" + n, "#ffffff", {0.031f * side, 0.006f, -0.03f}, {0.022f, 0.012f, 0.02f}, {-60, 0, 0}));
+                Add(b, Ball("Hand" + n, "#ffd9b8", {0.028f * side, 0.02f, -0.036f}, {0.024f, 0.027f, 0.017f}, {-20, 0, 18 * side}));
+            }
+            Add(b, Ball("Collar", "#ffffff", {0, -0.004f, -0.006f}, {0.06f, 0.014f, 0.05f}));
+            Add(b, Heart("Heart", "#ff4f8b", {0.05f, 0.085f, -0.012f}, 0.024f, -20));
+            Add(b, Heart("Heart_Small", "#ff8fb3", {0.068f, 0.06f, -0.008f}, 0.014f, -30));
         }),
         P("Paparazzi", 2, "White", kLewis, [](J& b) {  // a camera with a flash
             Add(b, Block("Camera", "#1f1f1f", {0, -0.02f, -0.045f}, {0.05f, 0.032f, 0.022f}));
@@ -219,15 +294,7 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Block("Blade_L", "#c9ced6", {-0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
             Add(b, Block("Blade_R", "#c9ced6", {0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
         }),
-        P("HermitCrab", 5, "Crab", kHans, [](J& b) {  // a crab in a spiral shell
-            Add(b, Ball("Shell", "#f2e1c2", {0, 0.0f, 0.035f}, {0.09f, 0.1f, 0.07f}));
-            Add(b, Part("Spiral_A", Torus(0.028f, 0.007f), Paint("#c9a66b"), {0, 0.0f, 0.06f}, {90, 0, 0}));
-            Add(b, Part("Spiral_B", Torus(0.014f, 0.006f), Paint("#c9a66b"), {0, 0.0f, 0.068f}, {90, 0, 0}));
-            Add(b, Ball("Claw_L", "#e8322a", {-0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
-            Add(b, Ball("Claw_R", "#e8322a", {0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
-            Add(b, Ball("Eyestalk_L", "#e8322a", {-0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
-            Add(b, Ball("Eyestalk_R", "#e8322a", {0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
-        }),
+        HermitCrab(),
         P("DressUp", 5, "Peach", kJackie, [](J& b) {  // a ball gown and a big bow
             Add(b, Can("Gown", "#b05cd6", {0, -0.05f, 0}, 0.1f, 0.035f));
             Add(b, Ball("Bow_L", "#ff4f8b", {-0.02f, 0.085f, 0}, {0.03f, 0.02f, 0.012f}));
@@ -456,9 +523,28 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Part("Rind", Mesh("sphere"), Paint("#9be07a"), {0, 0.026f, -0.0275f}, {}, {0.048f, 0.034f, 0.006f}));
             for (int i = 0; i < 3; ++i) Add(t, Ball("Seed_" + std::to_string(i), "#1b1b1b", {-0.01f + 0.01f * float(i), 0.036f, -0.0325f}, {0.004f, 0.005f, 0.002f}));
         }),
-        C("StarCushion", 3, "#2a7fd4", [](J& t) {
-            for (int i = 0; i < 5; ++i)
-                Add(t, Part("Ray_" + std::to_string(i), RoundBox({0.016f, 0.05f, 0.016f}, 0.006f), Paint("#ffd23f"), {0, 0.03f, 0}, {0, 0, 72.f * float(i)}));
+        C("StarCushion", 3, "#2a7fd4", [](J& t) {  // a puffy five-pointed cushion with piping and a sleepy smile
+            // Lying on the rim, tipped towards the front to be seen; its points rounded as a stuffed one's are.
+            J star = Obj("Star", {0, 0.024f, -0.002f}, {-20, 0, 0});
+            auto points = [&](const std::string& name, const std::string& color, float grow, float thick) {
+                Add(star, Ball(name + "_Middle", color, {}, {0.036f * grow, thick, 0.036f * grow}));
+                for (int i = 0; i < 5; ++i) {
+                    const float a = 1.2566f * float(i);  // 72 degrees apart, the first one pointing back (up, as seen)
+                    Add(star, Ball(name + "_Point_" + std::to_string(i), color, {0.016f * grow * std::sin(a), 0, 0.016f * grow * std::cos(a)},
+                                   {0.021f * grow, thick * 0.8f, 0.037f * grow}, {0, a * 57.2958f, 0}));
+                }
+            };
+            points("Cushion", "#ffd23f", 1, 0.02f);
+            points("Piping", "#f5a623", 1.07f, 0.008f);
+            for (int i = 0; i < 2; ++i) {
+                const float x = i ? 0.0075f : -0.0075f;
+                const std::string n = i ? "_R" : "_L";
+                Add(star, Ball("Eye" + n, "#1b1b1b", {x, 0.0092f, 0.002f}, {0.0045f, 0.003f, 0.0055f}));
+                Add(star, Ball("Cheek" + n, "#ff8fa3", {x * 1.9f, 0.0082f, -0.004f}, {0.0065f, 0.002f, 0.0045f}));
+            }
+            // A ring tipped so that only its front half shows above the cloth: a smile.
+            Add(star, Part("Smile", Torus(0.0036f, 0.0009f), Paint("#8a2a14"), {0, 0.0086f, -0.0035f}, {24, 0, 0}, {1.2f, 1, 2}));
+            AddChild(t, star);
         }),
         C("Mushroom", 3, "#e8322a", [](J& t) {
             Add(t, Can("Stem", "#fbf3e4", {0, 0.016f, 0}, 0.018f, 0.024f));
