@@ -28,7 +28,8 @@ J Block(const std::string& name, const std::string& color, V3 at, V3 size, V3 ro
 J Can(const std::string& name, const std::string& color, V3 at, float diameter, float height, V3 rot = {}) {
     return Part(name, Mesh("cylinder"), Paint(color), at, rot, {diameter, height / 2, diameter});
 }
-// A capsule limb hanging from a joint: rot turns it about the joint.
+// A capsule limb hanging from a joint: rot turns it about the joint (x > 0 swings it
+// forward, to the front at -z; z > 0 swings it towards +x).
 J Limb(const std::string& name, const std::string& color, V3 joint, V3 rot, float length, float thickness) {
     J pivot = Obj(name, joint, rot);
     AddChild(pivot, Part("Limb", Mesh("capsule"), Paint(color), {0, -length / 2, 0}, {}, {thickness, length / 2, thickness}));
@@ -224,8 +225,8 @@ std::vector<PrizeSpec> PlushPrizes() {
                 Add(b, Ball("Kernel_" + std::to_string(i), "#fff6dc", {0.027f + 0.008f * float(i), -0.017f, -0.03f + 0.004f * float(i)}, {0.014f, 0.012f, 0.014f}));
         }),
         P("SelfieAddict", 2, "Peach", kJackie, [](J& b) {  // phone on a selfie stick
-            Add(b, Limb("Stick", "#555a60", {0.04f, -0.02f, -0.01f}, {-120, 0, -30}, 0.08f, 0.006f));
-            Add(b, Block("Phone", "#1b1b1b", {0.07f, 0.045f, -0.05f}, {0.022f, 0.038f, 0.004f}, {0, 20, -30}));
+            Add(b, Limb("Stick", "#555a60", {0.04f, -0.02f, -0.01f}, {140, 0, 25}, 0.08f, 0.006f));
+            Add(b, Block("Phone", "#1b1b1b", {0.075f, 0.052f, -0.058f}, {0.022f, 0.038f, 0.004f}, {0, 20, -30}));
         }),
         P("Skateboarding", 2, "Tan", kJake, [](J& b) {  // on a skateboard
             Add(b, Part("Deck", RoundBox({0.11f, 0.008f, 0.04f}, 0.004f), Paint("#f08a24"), {0, -0.08f, -0.01f}));
@@ -371,7 +372,7 @@ std::vector<PrizeSpec> FigurePrizes() {
     Fighter buddha{"#e4b33a", "#c99a2a", "#e4b33a", "#e4b33a", true, true};
     Fighter coat{"#3a3128", "#1b1b1b", "#f1c79b", "#1b1b1b", false, true};
     return {
-        F("TheSnake", 1, "Fighter", kBruce, {{-80, 0, -10}, {-30, 0, 30}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // a snake coiled at his feet
+        F("TheSnake", 1, "Fighter", kBruce, {{80, 0, -10}, {30, 0, 30}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // a snake coiled at his feet
             Add(b, Part("Snake", Torus(0.03f, 0.006f), Paint("#3fa63d"), {0, -0.046f, 0}));
             Add(b, Ball("Snake_Head", "#3fa63d", {0.03f, -0.04f, -0.012f}, {0.016f, 0.012f, 0.02f}));
         }),
@@ -381,7 +382,7 @@ std::vector<PrizeSpec> FigurePrizes() {
             Add(b, Block("Mat", "#b3201c", {0, -0.049f, 0}, {0.088f, 0.003f, 0.04f}));
             Add(b, Part("Headband", Torus(0.031f, 0.004f), Paint("#e8322a"), {0, 0.044f, 0.002f}));
         }),
-        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{-70, 0, -30}, {-20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
+        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{70, 0, -30}, {20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
           [](J& b) {  // a high front kick trailing a golden swoosh, a dragon on the belt
               Add(b, Part("Swoosh", Torus(0.016f, 0.003f), PaintAs("Emission", "#ffd23f", 0.8f), {0.012f, -0.004f, -0.05f}, {0, 90, 0}));
               Add(b, Ball("Belt_Dragon", "#e0b431", {0, -0.016f, -0.017f}, {0.022f, 0.01f, 0.004f}));
@@ -399,59 +400,59 @@ std::vector<PrizeSpec> FigurePrizes() {
               }
               Add(b, Ball("Crown", "#e8322a", {0, 0.088f, 0.004f}, {0.02f, 0.01f, 0.02f}));
           }),
-        F("KungFuTraining", 3, "Fighter", kBruce, {{-70, 0, 0}, {-70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
+        F("KungFuTraining", 3, "Fighter", kBruce, {{70, 0, 0}, {70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
             Add(b, Can("Dummy", "#a86b3c", {0, 0.0f, -0.045f}, 0.022f, 0.1f));
             Add(b, Can("Dummy_Arm_L", "#8a5a3a", {-0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, 20}));
             Add(b, Can("Dummy_Arm_R", "#8a5a3a", {0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, -20}));
         }),
-        F("TempleMonk", 3, "Monk", monk, {{-90, 0, 20}, {-90, 0, -20}, {}, {}}, [](J& b) {  // prayer beads
+        F("TempleMonk", 3, "Monk", monk, {{90, 0, 20}, {90, 0, -20}, {}, {}}, [](J& b) {  // prayer beads
             Add(b, Part("Beads", Torus(0.026f, 0.004f), Paint("#6b3a1e"), {0, 0.012f, -0.008f}, {70, 0, 0}));
         }),
         F("Childhood", 3, "Fighter", kid, {{0, 0, -40}, {0, 0, 40}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // with a rattan ball
             Add(b, Ball("Ball", "#c9a66b", {0.03f, -0.04f, -0.025f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("MmaLegend", 4, "Fighter", mma, {{-60, 0, -10}, {-60, 0, 10}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // fingerless gloves
+        F("MmaLegend", 4, "Fighter", mma, {{60, 0, -10}, {60, 0, 10}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // fingerless gloves
             Add(b, Ball("Glove_L", "#1b1b1b", {-0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
             Add(b, Ball("Glove_R", "#1b1b1b", {0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("Nirvana", 4, "Monk", monk, {{-70, 0, 30}, {-70, 0, -30}, {}, {}}, [](J& b) {  // a golden halo
+        F("Nirvana", 4, "Monk", monk, {{70, 0, 30}, {70, 0, -30}, {}, {}}, [](J& b) {  // a golden halo
             Add(b, Part("Halo", Torus(0.028f, 0.003f), PaintAs("Emission", "#ffd23f", 1.0f), {0, 0.055f, 0.035f}, {90, 0, 0}));
         }),
-        F("NunchuckMaster", 4, "Fighter", kBruce, {{-150, 0, 0}, {0, 0, 40}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // nunchucks
+        F("NunchuckMaster", 4, "Fighter", kBruce, {{150, 0, 0}, {0, 0, 40}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // nunchucks
             Add(b, Can("Stick_A", "#1b1b1b", {-0.03f, 0.075f, -0.01f}, 0.007f, 0.03f));
             Add(b, Can("Stick_B", "#1b1b1b", {-0.05f, 0.06f, -0.01f}, 0.007f, 0.03f, {0, 0, 60}));
             Add(b, Can("Chain", "#c9ced6", {-0.04f, 0.088f, -0.01f}, 0.003f, 0.012f, {0, 0, 90}));
         }),
-        F("ChineseGhost", 5, "Ghost", ghost, {{-90, 0, 0}, {-90, 0, 0}, {}, {}}, [](J& b) {  // official's hat and a talisman
+        F("ChineseGhost", 5, "Ghost", ghost, {{90, 0, 0}, {90, 0, 0}, {}, {}}, [](J& b) {  // official's hat and a talisman
             Add(b, Can("Hat", "#111111", {0, 0.085f, 0}, 0.06f, 0.02f));
             Add(b, Ball("Hat_Button", "#d8262c", {0, 0.097f, 0}, {0.012f, 0.012f, 0.012f}));
             Add(b, Block("Talisman", "#ffd23f", {0, 0.06f, -0.033f}, {0.016f, 0.04f, 0.002f}));
         }),
-        F("LunchTime", 5, "Fighter", kBruce, {{-80, 0, 25}, {-80, 0, -25}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // noodles and chopsticks
+        F("LunchTime", 5, "Fighter", kBruce, {{80, 0, 25}, {80, 0, -25}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // noodles and chopsticks
             Add(b, Ball("Bowl", "#ffffff", {0, 0.005f, -0.045f}, {0.04f, 0.02f, 0.04f}));
             Add(b, Can("Noodles", "#f5deb3", {0, 0.012f, -0.045f}, 0.034f, 0.004f));
             Add(b, Can("Chopsticks", "#8a5a3a", {0.012f, 0.035f, -0.045f}, 0.003f, 0.05f, {0, 0, -15}));
         }),
-        F("Wushu", 5, "Peach", lingling, {{-120, 0, 0}, {0, 0, 60}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // a sword and hair buns
+        F("Wushu", 5, "Peach", lingling, {{120, 0, 0}, {0, 0, 60}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // a sword and hair buns
             Add(b, Block("Sword", "#dfe4ea", {-0.03f, 0.085f, -0.02f}, {0.004f, 0.08f, 0.01f}));
             Add(b, Block("Hilt", "#e0b431", {-0.03f, 0.045f, -0.02f}, {0.014f, 0.004f, 0.012f}));
             Add(b, Ball("Bun_L", "#1b1b1b", {-0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
             Add(b, Ball("Bun_R", "#1b1b1b", {0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("Strategist", 6, "Fighter", strategist, {{-60, 0, 0}, {0, 0, 20}, {}, {}}, [](J& b) {  // a feather fan and a scholar's cap
+        F("Strategist", 6, "Fighter", strategist, {{60, 0, 0}, {0, 0, 20}, {}, {}}, [](J& b) {  // a feather fan and a scholar's cap
             Add(b, Ball("Fan", "#ffffff", {-0.03f, 0.04f, -0.04f}, {0.04f, 0.05f, 0.006f}));
             Add(b, Block("Cap", "#1b1b1b", {0, 0.088f, 0.004f}, {0.04f, 0.016f, 0.03f}));
         }),
-        F("ChinessExorcist", 6, "Fighter", exorcist, {{-110, 0, 0}, {0, 0, 30}, {}, {}}, [](J& b) {  // a peach-wood sword
+        F("ChinessExorcist", 6, "Fighter", exorcist, {{110, 0, 0}, {0, 0, 30}, {}, {}}, [](J& b) {  // a peach-wood sword
             Add(b, Block("Sword", "#a86b3c", {-0.03f, 0.07f, -0.025f}, {0.006f, 0.07f, 0.012f}));
             Add(b, Block("Hat", "#1b1b1b", {0, 0.088f, 0.004f}, {0.05f, 0.014f, 0.05f}));
         }),
-        F("BuddhaStatue", 7, "Gold", buddha, {{-40, 0, 20}, {-40, 0, -20}, {}, {}}, [](J& b) {  // a round belly, all gold
+        F("BuddhaStatue", 7, "Gold", buddha, {{40, 0, 20}, {40, 0, -20}, {}, {}}, [](J& b) {  // a round belly, all gold
             Add(b, Ball("Belly", "#e4b33a", {0, -0.01f, -0.012f}, {0.055f, 0.05f, 0.045f}));
             Add(b, Ball("Ear_L", "#e4b33a", {-0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
             Add(b, Ball("Ear_R", "#e4b33a", {0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
         }),
-        F("BetterTomorrow", 7, "Fighter", coat, {{-80, 0, 10}, {-80, 0, -10}, {}, {}}, [](J& b) {  // trench coat, sunglasses, two pistols
+        F("BetterTomorrow", 7, "Fighter", coat, {{80, 0, 10}, {80, 0, -10}, {}, {}}, [](J& b) {  // trench coat, sunglasses, two pistols
             Add(b, Block("Sunglasses", "#111111", {0, 0.055f, -0.031f}, {0.046f, 0.01f, 0.004f}));
             Add(b, Block("Pistol_L", "#2b2b2b", {-0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
             Add(b, Block("Pistol_R", "#2b2b2b", {0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
