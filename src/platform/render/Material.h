@@ -19,7 +19,8 @@ enum class ShaderKind {
     Transparent,  // lit glass: alpha from _Color, rim and highlight, drawn after opaques
     Emission,     // lit plus _EmissionColor x _EmissionLM (claw lights)
     Cutout,       // lit, drawn only where the texture's alpha x _Color's reaches _Cutoff (default 0.5):
-                  // pictures with holes (faces on heads); opaque otherwise, after the other opaques
+                  // pictures with holes (faces on heads); opaque otherwise, after the other opaques;
+                  // its shadow is its whole mesh's
 };
 
 const char* ShaderKindName(ShaderKind kind);
