@@ -617,7 +617,8 @@ std::vector<PrizeSpec> CapsulePrizes() {
 // that it follows the head as a printed face does. Only its features are drawn (a
 // cutout), and the blink moves its texture offset.
 J FacePart(const PrizeSpec& s) {
-    J patch = {{"primitive", "spherePatch"}, {"radius", 0.505f}, {"arc", J::array({74, 74})}};
+    // 8 x 8 cells keep it outside the head's own facets and cost little to draw.
+    J patch = {{"primitive", "spherePatch"}, {"radius", 0.505f}, {"arc", J::array({74, 74})}, {"segments", 8}, {"rings", 8}};
     J face = Part("Face", patch, "materials/Faces/" + s.face, s.headAt, {}, s.headSize);
     face["components"][1]["castShadows"] = false;  // the head casts the same shadow
     return face;
