@@ -127,8 +127,8 @@ const Plush kWhoopi{"#f7f4ee", "#f7f4ee", Ears::Bunny};
 const Plush kSalai{"#e8b98a", "#f08a24", Ears::None, Hair::Boy, "#2b1d14"};
 const Plush kNana{"#ffd9b8", "#ffd23f", Ears::None, Hair::Bun, "#5a3a22"};
 
-// A hermit crab peeking out of a spiral shell, two claws up before it (the right one
-// bigger, as a hermit crab's is) and its walking legs out to the sides.
+// A hermit crab peeking out of a spiral shell, two claws up before it (one bigger than
+// the other, as a hermit crab's are) and its walking legs out to the sides.
 PrizeSpec HermitCrab() {
     const std::string crab = "#f07b4f", dark = "#d9502c", shell = "#f6e3c3", band = "#e7c08c", suture = "#b9804a";
     const V3 headAt{0, -0.004f, -0.024f}, head{0.062f, 0.054f, 0.048f};
