@@ -1,11 +1,15 @@
 // One frame of a cabinet with 40 prizes and a claw at 720 x 1280 under the GL renderer,
 // against the same frame with rendering switched off (no window, as --headless runs).
+// BM_FrameRendered's argument puts faces on the round prizes: 0 none, 1 flat squares
+// in front of them, 2 cutout pictures laid on them (as the game's prizes wear them).
 // Counters: draw calls and renderers drawn per frame. GL work is finished inside each
 // iteration (glFinish), so the wall time includes the rasteriser's threads; CPU time
 // is this thread's only.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -34,9 +38,27 @@ MeshRenderer* Add(const char* name, GameObject* parent, MeshPtr mesh, MaterialPt
     return r;
 }
 
+enum Faces { kNoFaces, kFlatFaces, kCutoutFaces };
+
+// Two frames of a face, eyes open and shut, solid only on the features.
+TexturePtr FaceTexture() {
+    const int side = 128;
+    auto t = std::make_shared<Texture>(side, 2 * side, "face");
+    for (int y = 0; y < 2 * side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float fx = static_cast<float>(x % side) / side, fy = static_cast<float>(y % side) / side;
+            bool eye = false;
+            for (float ex : {0.32f, 0.68f}) eye |= (fx - ex) * (fx - ex) + (fy - 0.56f) * (fy - 0.56f) * (y < side ? 0.5f : 8.0f) < 0.004f;
+            bool mouth = std::abs(fy - 0.33f - 2 * (fx - 0.5f) * (fx - 0.5f)) < 0.02f && std::abs(fx - 0.5f) < 0.11f;
+            t->SetPixel(x, y, eye || mouth ? Color32{40, 30, 20, 255} : Color32{255, 220, 190, 0});
+        }
+    t->Apply();
+    return t;
+}
+
 // Roughly the machine view: cabinet body, floor, glass, basket, 40 prizes, the claw
 // with its light and the blob projector, sun with soft shadows, sky.
-void BuildScene() {
+void BuildScene(Faces faces = kNoFaces) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform().SetPosition({0, 1.6f, -2.6f});
@@ -73,6 +95,13 @@ void BuildScene() {
         auto* r = Add("Prize", cabinet, shapes[i % 3], Mat(ShaderKind::Lit, colors[i % 4]),
                       {x, 0.92f + 0.12f * (i / 30), z}, {float(i * 37 % 90), float(i * 53 % 360), 0});
         if (i % 5 == 0) r->material()->SetTextureOffset("_MainTex", {0, -0.5f});  // blinking faces
+        if (faces == kNoFaces || i % 3 != 0) continue;
+        auto face = std::make_shared<Material>(faces == kCutoutFaces ? ShaderKind::Cutout : ShaderKind::Lit);
+        static TexturePtr picture = FaceTexture();
+        face->SetMainTexture(picture);
+        face->SetTextureScale("_MainTex", {1, 0.5f});
+        MeshPtr mesh = faces == kCutoutFaces ? Mesh::SpherePatch(0.09f * 1.01f, 74, 74, 8, 8) : Mesh::Quad(0.11f);
+        Add("Face", &r->gameObject(), mesh, face, {0, 0, faces == kCutoutFaces ? 0.0f : -0.092f})->castShadows = faces == kFlatFaces;
     }
 
     GameObject* clawBox = GameObject::Create("ClawBox", cabinet);
@@ -104,6 +133,7 @@ void RunFrames(benchmark::State& state, Engine& engine, Graphics* graphics) {
 }
 
 void BM_FrameRendered(benchmark::State& state) {
+    const auto faces = static_cast<Faces>(state.range(0));
     Engine engine(EngineOptions{"assets", "", false});
     Graphics& graphics = engine.Module<Graphics>();
     WindowOptions o;
@@ -115,7 +145,7 @@ void BM_FrameRendered(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + graphics.error()).c_str());
         return;
     }
-    BuildScene();
+    BuildScene(faces);
     int dw, dh;
     graphics.DrawableSize(dw, dh);
     state.SetLabel(graphics.glRenderer() + ", " + std::to_string(dw) + "x" + std::to_string(dh));
@@ -124,7 +154,7 @@ void BM_FrameRendered(benchmark::State& state) {
     glFinish();
     RunFrames(state, engine, &graphics);
 }
-BENCHMARK(BM_FrameRendered)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameRendered)->Arg(kNoFaces)->Arg(kFlatFaces)->Arg(kCutoutFaces)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FrameNoRendering(benchmark::State& state) {
     Engine engine;

@@ -4,6 +4,7 @@
 // its shape; the capsule toys are all the same ball.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -20,8 +21,7 @@ struct PrizeSpec {
     std::string key;
     int rank;
     std::string face;  // face style (machines 0 and 1), cap colour (machine 2)
-    V3 facePos;
-    float faceSize;
+    V3 headAt, headSize;  // the round head the face is laid on (machines 0 and 1)
     Build build;
 };
 
@@ -32,11 +32,21 @@ J Block(const std::string& name, const std::string& color, V3 at, V3 size, V3 ro
 J Can(const std::string& name, const std::string& color, V3 at, float diameter, float height, V3 rot = {}) {
     return Part(name, Mesh("cylinder"), Paint(color), at, rot, {diameter, height / 2, diameter});
 }
-// A capsule limb hanging from a joint: rot turns it about the joint.
+// A capsule limb hanging from a joint: rot turns it about the joint (x > 0 swings it
+// forward, to the front at -z; z > 0 swings it towards +x).
 J Limb(const std::string& name, const std::string& color, V3 joint, V3 rot, float length, float thickness) {
     J pivot = Obj(name, joint, rot);
     AddChild(pivot, Part("Limb", Mesh("capsule"), Paint(color), {0, -length / 2, 0}, {}, {thickness, length / 2, thickness}));
     return pivot;
+}
+
+// A little heart facing -z: two round lobes over a point.
+J Heart(const std::string& name, const std::string& color, V3 at, float size, float tilt = 0) {
+    J heart = Obj(name, at, {0, 0, tilt}, {size, size, size});
+    AddChild(heart, Part("Lobe_L", Mesh("sphere"), Paint(color), {-0.26f, 0.12f, 0}, {}, {0.56f, 0.56f, 0.36f}));
+    AddChild(heart, Part("Lobe_R", Mesh("sphere"), Paint(color), {0.26f, 0.12f, 0}, {}, {0.56f, 0.56f, 0.36f}));
+    AddChild(heart, Part("Point", RoundBox({0.62f, 0.62f, 0.34f}, 0.12f), Paint(color), {0, -0.14f, 0}, {0, 0, 45}));
+    return heart;
 }
 
 // ---- machine 0: plush characters ----
@@ -49,13 +59,18 @@ struct Plush {
     Ears ears = Ears::None;
     Hair hair = Hair::None;
     std::string hairColor = "#5a3a22";
+    bool armsDown = true;  // false: the prize poses its own arms
 };
 
+const V3 kPlushHeadAt{0, 0.035f, 0}, kPlushHead{0.09f, 0.088f, 0.085f};
+
 void PlushBase(J& b, const Plush& p) {
-    Add(b, Ball("Head", p.skin, {0, 0.035f, 0}, {0.09f, 0.088f, 0.085f}));
+    Add(b, Ball("Head", p.skin, kPlushHeadAt, kPlushHead));
     Add(b, Ball("Torso", p.coat, {0, -0.03f, 0}, {0.075f, 0.075f, 0.062f}));
-    Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
-    Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
+    if (p.armsDown) {
+        Add(b, Ball("Arm_L", p.coat, {-0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, -25}));
+        Add(b, Ball("Arm_R", p.coat, {0.04f, -0.022f, -0.01f}, {0.026f, 0.034f, 0.026f}, {0, 0, 25}));
+    }
     Add(b, Ball("Foot_L", p.skin, {-0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
     Add(b, Ball("Foot_R", p.skin, {0.02f, -0.066f, -0.012f}, {0.03f, 0.02f, 0.036f}));
     switch (p.ears) {
@@ -105,6 +120,7 @@ void PlushBase(J& b, const Plush& p) {
 
 const Plush kWheel{"#c8925a", "#c8925a", Ears::Dog};
 const Plush kCharlie{"#ffd9b8", "#4a90d9", Ears::None, Hair::Boy};
+const Plush kShy{"#ffd9b8", "#8fc4ef", Ears::None, Hair::Boy, "#6b4226", false};
 const Plush kLewis{"#f7f4ee", "#f7f4ee", Ears::Round};
 const Plush k3D{"#ffd9b8", "#7b5cd6", Ears::None, Hair::Boy, "#1b1b1b"};
 const Plush kJackie{"#ffd9b8", "#ff7fb0", Ears::None, Hair::Pigtails, "#8a4a1a"};
@@ -114,13 +130,64 @@ const Plush kZaro{"#2c2c34", "#2c2c34", Ears::Cat};
 const Plush kWhoopi{"#f7f4ee", "#f7f4ee", Ears::Bunny};
 const Plush kSalai{"#e8b98a", "#f08a24", Ears::None, Hair::Boy, "#2b1d14"};
 const Plush kNana{"#ffd9b8", "#ffd23f", Ears::None, Hair::Bun, "#5a3a22"};
-const Plush kHans{"#f07b4f", "#f07b4f"};
 
-const V3 kPlushFace{0, 0.035f, -0.0435f};
+// A hermit crab peeking out of a spiral shell, two claws up before it (one bigger than
+// the other, as a hermit crab's are) and its walking legs out to the sides.
+PrizeSpec HermitCrab() {
+    const std::string crab = "#f07b4f", dark = "#d9502c", shell = "#f6e3c3", band = "#e7c08c", suture = "#b9804a";
+    const V3 headAt{0, -0.004f, -0.024f}, head{0.062f, 0.054f, 0.048f};
+    return PrizeSpec{"HermitCrab", 5, "Crab", headAt, head, [=](J& b) {
+        // The shell: a round body whorl and a spire of ever smaller whorls winding up and
+        // back, each with its seam.
+        const V3 base{0, 0.012f, 0.02f};
+        const float bodyR = 0.044f;
+        Add(b, Ball("Shell", shell, base, {2 * bodyR, 2 * bodyR, 2 * bodyR}));
+        const float tilt = 30;  // the spire's lean back, degrees
+        const float ay = std::cos(tilt * 3.14159265f / 180), az = std::sin(tilt * 3.14159265f / 180);
+        // A ring hugging a ball of radius r, h along the spire's axis from its centre.
+        auto seam = [&](const std::string& name, V3 centre, float r, float h) {
+            const float ring = std::sqrt(r * r - h * h) - 0.0008f;
+            Add(b, Part(name, Torus(ring, 0.0022f), Paint(suture), {centre.x, centre.y + ay * h, centre.z + az * h}, {tilt, 0, 0}));
+        };
+        seam("Suture_Body", base, bodyR, 0.022f);
+        const float along[5] = {0.03f, 0.05f, 0.064f, 0.074f, 0.081f}, size[5] = {0.066f, 0.05f, 0.036f, 0.025f, 0.016f};
+        const float off[5] = {0.012f, 0.01f, 0.007f, 0.005f, 0.003f};
+        for (int i = 0; i < 5; ++i) {
+            const float turn = 1.92f * float(i + 1);  // 110 degrees a whorl
+            const float cx = off[i] * std::cos(turn), across = off[i] * std::sin(turn);
+            const V3 at{cx, base.y + ay * along[i] - az * across, base.z + az * along[i] + ay * across};
+            const std::string n = std::to_string(i);
+            Add(b, Ball("Whorl_" + n, i % 2 ? shell : band, at, {size[i], size[i], size[i]}));
+            seam("Suture_" + n, at, size[i] / 2, -size[i] * 0.18f);
+        }
+        // The opening it looks out of, with a pink lip.
+        Add(b, Part("Lip", Torus(0.031f, 0.006f), Paint("#f7c6b0"), {0, -0.004f, -0.012f}, {90, 0, 0}, {1, 1, 0.86f}));
+        // The crab.
+        Add(b, Ball("Head", crab, headAt, head));
+        for (int i = 0; i < 2; ++i) {
+            const float side = i ? 1.0f : -1.0f;
+            const std::string n = i ? "_R" : "_L";
+            Add(b, Limb("Antenna" + n, dark, {0.011f * side, 0.018f, -0.036f}, {-20, 0, 168 * side}, 0.04f, 0.004f));
+            // A claw: an arm, a round palm and two fingers opened forward.
+            const float k = i ? 1.0f : 0.78f;
+            const V3 palm{0.04f * side, -0.026f, -0.052f};
+            Add(b, Limb("Arm" + n, crab, {0.024f * side, -0.018f, -0.03f}, {60, 0, 55 * side}, 0.03f, 0.014f));
+            Add(b, Ball("Palm" + n, dark, palm, {0.034f * k, 0.028f * k, 0.034f * k}, {0, -15 * side, 0}));
+            Add(b, Ball("Finger" + n + "_Upper", dark, {palm.x, palm.y + 0.008f * k, palm.z - 0.02f * k}, {0.012f * k, 0.011f * k, 0.03f * k}, {18, 0, 0}));
+            Add(b, Ball("Finger" + n + "_Lower", crab, {palm.x, palm.y - 0.006f * k, palm.z - 0.018f * k}, {0.011f * k, 0.01f * k, 0.026f * k}, {-18, 0, 0}));
+            // Three walking legs, bent out to the side.
+            for (int l = 0; l < 3; ++l) {
+                const V3 hip{0.024f * side, -0.026f, -0.036f + 0.015f * float(l)};
+                Add(b, Limb("Leg" + n + std::to_string(l), crab, hip, {0, 0, 58 * side}, 0.036f, 0.009f));
+                Add(b, Ball("Foot" + n + std::to_string(l), dark, {hip.x + 0.03f * side, hip.y - 0.02f, hip.z}, {0.011f, 0.009f, 0.011f}));
+            }
+        }
+    }};
+}
 
 std::vector<PrizeSpec> PlushPrizes() {
     auto P = [](const std::string& key, int rank, const std::string& face, const Plush& who, Build extra) {
-        return PrizeSpec{key, rank, face, kPlushFace, 0.055f, [who, extra](J& b) {
+        return PrizeSpec{key, rank, face, kPlushHeadAt, kPlushHead, [who, extra](J& b) {
                              PlushBase(b, who);
                              extra(b);
                          }};
@@ -135,10 +202,18 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Block("Flap", card, {0, -0.02f, -0.055f}, {0.1f, 0.004f, 0.03f}, {-40, 0, 0}));
             Add(b, Block("Label", "#ffffff", {0, -0.05f, -0.0455f}, {0.05f, 0.02f, 0.002f}));
         }),
-        P("ShyBoy", 1, "Peach", kCharlie, [](J& b) {  // hands on his blushing cheeks
-            Add(b, Ball("Hand_L", "#ffd9b8", {-0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
-            Add(b, Ball("Hand_R", "#ffd9b8", {0.03f, 0.02f, -0.04f}, {0.022f, 0.022f, 0.018f}));
-            Add(b, Ball("Heart", "#ff4f8b", {0.045f, 0.085f, -0.01f}, {0.02f, 0.018f, 0.008f}));
+        P("ShyBoy", 1, "Shy", kShy, [](J& b) {  // both hands up on his blushing cheeks, eyes down, hearts about him
+            for (int i = 0; i < 2; ++i) {
+                const float side = i ? 1.0f : -1.0f;
+                const std::string n = i ? "_R" : "_L";
+                // Elbows in at his sides, forearms raised to the face.
+                Add(b, Limb("Arm" + n, "#8fc4ef", {0.034f * side, -0.014f, -0.008f}, {150, 0, -12 * side}, 0.04f, 0.022f));
+                Add(b, Ball("Cuff" + n, "#ffffff", {0.031f * side, 0.006f, -0.03f}, {0.022f, 0.012f, 0.02f}, {-60, 0, 0}));
+                Add(b, Ball("Hand" + n, "#ffd9b8", {0.028f * side, 0.02f, -0.036f}, {0.024f, 0.027f, 0.017f}, {-20, 0, 18 * side}));
+            }
+            Add(b, Ball("Collar", "#ffffff", {0, -0.004f, -0.006f}, {0.06f, 0.014f, 0.05f}));
+            Add(b, Heart("Heart", "#ff4f8b", {0.05f, 0.085f, -0.012f}, 0.024f, -20));
+            Add(b, Heart("Heart_Small", "#ff8fb3", {0.068f, 0.06f, -0.008f}, 0.014f, -30));
         }),
         P("Paparazzi", 2, "White", kLewis, [](J& b) {  // a camera with a flash
             Add(b, Block("Camera", "#1f1f1f", {0, -0.02f, -0.045f}, {0.05f, 0.032f, 0.022f}));
@@ -154,8 +229,8 @@ std::vector<PrizeSpec> PlushPrizes() {
                 Add(b, Ball("Kernel_" + std::to_string(i), "#fff6dc", {0.027f + 0.008f * float(i), -0.017f, -0.03f + 0.004f * float(i)}, {0.014f, 0.012f, 0.014f}));
         }),
         P("SelfieAddict", 2, "Peach", kJackie, [](J& b) {  // phone on a selfie stick
-            Add(b, Limb("Stick", "#555a60", {0.04f, -0.02f, -0.01f}, {-120, 0, -30}, 0.08f, 0.006f));
-            Add(b, Block("Phone", "#1b1b1b", {0.07f, 0.045f, -0.05f}, {0.022f, 0.038f, 0.004f}, {0, 20, -30}));
+            Add(b, Limb("Stick", "#555a60", {0.04f, -0.02f, -0.01f}, {140, 0, 25}, 0.08f, 0.006f));
+            Add(b, Block("Phone", "#1b1b1b", {0.075f, 0.052f, -0.058f}, {0.022f, 0.038f, 0.004f}, {0, 20, -30}));
         }),
         P("Skateboarding", 2, "Tan", kJake, [](J& b) {  // on a skateboard
             Add(b, Part("Deck", RoundBox({0.11f, 0.008f, 0.04f}, 0.004f), Paint("#f08a24"), {0, -0.08f, -0.01f}));
@@ -224,15 +299,7 @@ std::vector<PrizeSpec> PlushPrizes() {
             Add(b, Block("Blade_L", "#c9ced6", {-0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
             Add(b, Block("Blade_R", "#c9ced6", {0.02f, -0.079f, -0.012f}, {0.004f, 0.006f, 0.045f}));
         }),
-        P("HermitCrab", 5, "Crab", kHans, [](J& b) {  // a crab in a spiral shell
-            Add(b, Ball("Shell", "#f2e1c2", {0, 0.0f, 0.035f}, {0.09f, 0.1f, 0.07f}));
-            Add(b, Part("Spiral_A", Torus(0.028f, 0.007f), Paint("#c9a66b"), {0, 0.0f, 0.06f}, {90, 0, 0}));
-            Add(b, Part("Spiral_B", Torus(0.014f, 0.006f), Paint("#c9a66b"), {0, 0.0f, 0.068f}, {90, 0, 0}));
-            Add(b, Ball("Claw_L", "#e8322a", {-0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
-            Add(b, Ball("Claw_R", "#e8322a", {0.05f, -0.01f, -0.035f}, {0.03f, 0.024f, 0.03f}));
-            Add(b, Ball("Eyestalk_L", "#e8322a", {-0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
-            Add(b, Ball("Eyestalk_R", "#e8322a", {0.015f, 0.085f, -0.02f}, {0.01f, 0.025f, 0.01f}));
-        }),
+        HermitCrab(),
         P("DressUp", 5, "Peach", kJackie, [](J& b) {  // a ball gown and a big bow
             Add(b, Can("Gown", "#b05cd6", {0, -0.05f, 0}, 0.1f, 0.035f));
             Add(b, Ball("Bow_L", "#ff4f8b", {-0.02f, 0.085f, 0}, {0.03f, 0.02f, 0.012f}));
@@ -258,6 +325,8 @@ struct Pose {
     float lift = 0;  // the figure raised (or sunk into the splits) on its stand
 };
 
+const V3 kFigureHeadAt{0, 0.05f, 0}, kFigureHead{0.062f, 0.064f, 0.06f};
+
 struct Fighter {
     std::string suit = "#ffcc1a", stripe = "#1b1b1b", skin = "#f1c79b", hair = "#1b1b1b";
     bool bald = false, robe = false;
@@ -268,7 +337,7 @@ void FigureBase(J& b, const Fighter& f, const Pose& p) {
     Add(b, Can("Stand", "#3a3d44", {0, -0.056f, 0}, 0.09f, 0.012f));
     Add(b, Can("Stand_Rim", "#e0b431", {0, -0.0505f, 0}, 0.092f, 0.002f));
     J fig = Obj("Figure", {0, p.lift, 0}, {}, {f.scale, f.scale, f.scale});
-    Add(fig, Ball("Head", f.skin, {0, 0.05f, 0}, {0.062f, 0.064f, 0.06f}));
+    Add(fig, Ball("Head", f.skin, kFigureHeadAt, kFigureHead));
     if (!f.bald) Add(fig, Ball("Hair", f.hair, {0, 0.064f, 0.006f}, {0.066f, 0.045f, 0.062f}));
     Add(fig, Part("Torso", RoundBox({0.046f, 0.05f, 0.032f}, 0.01f), Paint(f.suit), {0, 0.0f, 0}));
     Add(fig, Block("Stripe_L", f.stripe, {-0.0235f, 0.0f, 0}, {0.002f, 0.05f, 0.012f}));
@@ -285,12 +354,13 @@ void FigureBase(J& b, const Fighter& f, const Pose& p) {
 }
 
 const Fighter kBruce;
-const V3 kFigureFace{0, 0.05f, -0.031f};
 
 std::vector<PrizeSpec> FigurePrizes() {
     auto F = [](const std::string& key, int rank, const std::string& face, Fighter who, Pose pose, Build extra) {
-        V3 fp{0, kFigureFace.y * who.scale + pose.lift, kFigureFace.z * who.scale};
-        return PrizeSpec{key, rank, face, fp, 0.042f * who.scale, [who, pose, extra](J& b) {
+        // The figure is scaled and lifted on its stand, and its head with it.
+        V3 at{0, kFigureHeadAt.y * who.scale + pose.lift, 0};
+        V3 head{kFigureHead.x * who.scale, kFigureHead.y * who.scale, kFigureHead.z * who.scale};
+        return PrizeSpec{key, rank, face, at, head, [who, pose, extra](J& b) {
                              FigureBase(b, who, pose);
                              extra(b);
                          }};
@@ -306,7 +376,7 @@ std::vector<PrizeSpec> FigurePrizes() {
     Fighter buddha{"#e4b33a", "#c99a2a", "#e4b33a", "#e4b33a", true, true};
     Fighter coat{"#3a3128", "#1b1b1b", "#f1c79b", "#1b1b1b", false, true};
     return {
-        F("TheSnake", 1, "Fighter", kBruce, {{-80, 0, -10}, {-30, 0, 30}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // a snake coiled at his feet
+        F("TheSnake", 1, "Fighter", kBruce, {{80, 0, -10}, {30, 0, 30}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // a snake coiled at his feet
             Add(b, Part("Snake", Torus(0.03f, 0.006f), Paint("#3fa63d"), {0, -0.046f, 0}));
             Add(b, Ball("Snake_Head", "#3fa63d", {0.03f, -0.04f, -0.012f}, {0.016f, 0.012f, 0.02f}));
         }),
@@ -316,7 +386,7 @@ std::vector<PrizeSpec> FigurePrizes() {
             Add(b, Block("Mat", "#b3201c", {0, -0.049f, 0}, {0.088f, 0.003f, 0.04f}));
             Add(b, Part("Headband", Torus(0.031f, 0.004f), Paint("#e8322a"), {0, 0.044f, 0.002f}));
         }),
-        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{-70, 0, -30}, {-20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
+        F("DragonKick", 2, "Fighter", Fighter{"#c4281f", "#e0b431"}, {{70, 0, -30}, {20, 0, 60}, {0, 0, -8}, {110, 0, 0}, 0.006f},
           [](J& b) {  // a high front kick trailing a golden swoosh, a dragon on the belt
               Add(b, Part("Swoosh", Torus(0.016f, 0.003f), PaintAs("Emission", "#ffd23f", 0.8f), {0.012f, -0.004f, -0.05f}, {0, 90, 0}));
               Add(b, Ball("Belt_Dragon", "#e0b431", {0, -0.016f, -0.017f}, {0.022f, 0.01f, 0.004f}));
@@ -334,59 +404,59 @@ std::vector<PrizeSpec> FigurePrizes() {
               }
               Add(b, Ball("Crown", "#e8322a", {0, 0.088f, 0.004f}, {0.02f, 0.01f, 0.02f}));
           }),
-        F("KungFuTraining", 3, "Fighter", kBruce, {{-70, 0, 0}, {-70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
+        F("KungFuTraining", 3, "Fighter", kBruce, {{70, 0, 0}, {70, 0, 0}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // a wooden dummy
             Add(b, Can("Dummy", "#a86b3c", {0, 0.0f, -0.045f}, 0.022f, 0.1f));
             Add(b, Can("Dummy_Arm_L", "#8a5a3a", {-0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, 20}));
             Add(b, Can("Dummy_Arm_R", "#8a5a3a", {0.01f, 0.02f, -0.03f}, 0.008f, 0.03f, {90, 0, -20}));
         }),
-        F("TempleMonk", 3, "Monk", monk, {{-90, 0, 20}, {-90, 0, -20}, {}, {}}, [](J& b) {  // prayer beads
+        F("TempleMonk", 3, "Monk", monk, {{90, 0, 20}, {90, 0, -20}, {}, {}}, [](J& b) {  // prayer beads
             Add(b, Part("Beads", Torus(0.026f, 0.004f), Paint("#6b3a1e"), {0, 0.012f, -0.008f}, {70, 0, 0}));
         }),
         F("Childhood", 3, "Fighter", kid, {{0, 0, -40}, {0, 0, 40}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // with a rattan ball
             Add(b, Ball("Ball", "#c9a66b", {0.03f, -0.04f, -0.025f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("MmaLegend", 4, "Fighter", mma, {{-60, 0, -10}, {-60, 0, 10}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // fingerless gloves
+        F("MmaLegend", 4, "Fighter", mma, {{60, 0, -10}, {60, 0, 10}, {0, 0, -15}, {0, 0, 15}}, [](J& b) {  // fingerless gloves
             Add(b, Ball("Glove_L", "#1b1b1b", {-0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
             Add(b, Ball("Glove_R", "#1b1b1b", {0.03f, 0.02f, -0.04f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("Nirvana", 4, "Monk", monk, {{-70, 0, 30}, {-70, 0, -30}, {}, {}}, [](J& b) {  // a golden halo
+        F("Nirvana", 4, "Monk", monk, {{70, 0, 30}, {70, 0, -30}, {}, {}}, [](J& b) {  // a golden halo
             Add(b, Part("Halo", Torus(0.028f, 0.003f), PaintAs("Emission", "#ffd23f", 1.0f), {0, 0.055f, 0.035f}, {90, 0, 0}));
         }),
-        F("NunchuckMaster", 4, "Fighter", kBruce, {{-150, 0, 0}, {0, 0, 40}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // nunchucks
+        F("NunchuckMaster", 4, "Fighter", kBruce, {{150, 0, 0}, {0, 0, 40}, {0, 0, -20}, {0, 0, 20}}, [](J& b) {  // nunchucks
             Add(b, Can("Stick_A", "#1b1b1b", {-0.03f, 0.075f, -0.01f}, 0.007f, 0.03f));
             Add(b, Can("Stick_B", "#1b1b1b", {-0.05f, 0.06f, -0.01f}, 0.007f, 0.03f, {0, 0, 60}));
             Add(b, Can("Chain", "#c9ced6", {-0.04f, 0.088f, -0.01f}, 0.003f, 0.012f, {0, 0, 90}));
         }),
-        F("ChineseGhost", 5, "Ghost", ghost, {{-90, 0, 0}, {-90, 0, 0}, {}, {}}, [](J& b) {  // official's hat and a talisman
+        F("ChineseGhost", 5, "Ghost", ghost, {{90, 0, 0}, {90, 0, 0}, {}, {}}, [](J& b) {  // official's hat and a talisman
             Add(b, Can("Hat", "#111111", {0, 0.085f, 0}, 0.06f, 0.02f));
             Add(b, Ball("Hat_Button", "#d8262c", {0, 0.097f, 0}, {0.012f, 0.012f, 0.012f}));
             Add(b, Block("Talisman", "#ffd23f", {0, 0.06f, -0.033f}, {0.016f, 0.04f, 0.002f}));
         }),
-        F("LunchTime", 5, "Fighter", kBruce, {{-80, 0, 25}, {-80, 0, -25}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // noodles and chopsticks
+        F("LunchTime", 5, "Fighter", kBruce, {{80, 0, 25}, {80, 0, -25}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // noodles and chopsticks
             Add(b, Ball("Bowl", "#ffffff", {0, 0.005f, -0.045f}, {0.04f, 0.02f, 0.04f}));
             Add(b, Can("Noodles", "#f5deb3", {0, 0.012f, -0.045f}, 0.034f, 0.004f));
             Add(b, Can("Chopsticks", "#8a5a3a", {0.012f, 0.035f, -0.045f}, 0.003f, 0.05f, {0, 0, -15}));
         }),
-        F("Wushu", 5, "Peach", lingling, {{-120, 0, 0}, {0, 0, 60}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // a sword and hair buns
+        F("Wushu", 5, "Peach", lingling, {{120, 0, 0}, {0, 0, 60}, {0, 0, -10}, {0, 0, 10}}, [](J& b) {  // a sword and hair buns
             Add(b, Block("Sword", "#dfe4ea", {-0.03f, 0.085f, -0.02f}, {0.004f, 0.08f, 0.01f}));
             Add(b, Block("Hilt", "#e0b431", {-0.03f, 0.045f, -0.02f}, {0.014f, 0.004f, 0.012f}));
             Add(b, Ball("Bun_L", "#1b1b1b", {-0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
             Add(b, Ball("Bun_R", "#1b1b1b", {0.026f, 0.08f, 0.01f}, {0.02f, 0.02f, 0.02f}));
         }),
-        F("Strategist", 6, "Fighter", strategist, {{-60, 0, 0}, {0, 0, 20}, {}, {}}, [](J& b) {  // a feather fan and a scholar's cap
+        F("Strategist", 6, "Fighter", strategist, {{60, 0, 0}, {0, 0, 20}, {}, {}}, [](J& b) {  // a feather fan and a scholar's cap
             Add(b, Ball("Fan", "#ffffff", {-0.03f, 0.04f, -0.04f}, {0.04f, 0.05f, 0.006f}));
             Add(b, Block("Cap", "#1b1b1b", {0, 0.088f, 0.004f}, {0.04f, 0.016f, 0.03f}));
         }),
-        F("ChinessExorcist", 6, "Fighter", exorcist, {{-110, 0, 0}, {0, 0, 30}, {}, {}}, [](J& b) {  // a peach-wood sword
+        F("ChinessExorcist", 6, "Fighter", exorcist, {{110, 0, 0}, {0, 0, 30}, {}, {}}, [](J& b) {  // a peach-wood sword
             Add(b, Block("Sword", "#a86b3c", {-0.03f, 0.07f, -0.025f}, {0.006f, 0.07f, 0.012f}));
             Add(b, Block("Hat", "#1b1b1b", {0, 0.088f, 0.004f}, {0.05f, 0.014f, 0.05f}));
         }),
-        F("BuddhaStatue", 7, "Gold", buddha, {{-40, 0, 20}, {-40, 0, -20}, {}, {}}, [](J& b) {  // a round belly, all gold
+        F("BuddhaStatue", 7, "Gold", buddha, {{40, 0, 20}, {40, 0, -20}, {}, {}}, [](J& b) {  // a round belly, all gold
             Add(b, Ball("Belly", "#e4b33a", {0, -0.01f, -0.012f}, {0.055f, 0.05f, 0.045f}));
             Add(b, Ball("Ear_L", "#e4b33a", {-0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
             Add(b, Ball("Ear_R", "#e4b33a", {0.032f, 0.045f, 0}, {0.01f, 0.024f, 0.01f}));
         }),
-        F("BetterTomorrow", 7, "Fighter", coat, {{-80, 0, 10}, {-80, 0, -10}, {}, {}}, [](J& b) {  // trench coat, sunglasses, two pistols
+        F("BetterTomorrow", 7, "Fighter", coat, {{80, 0, 10}, {80, 0, -10}, {}, {}}, [](J& b) {  // trench coat, sunglasses, two pistols
             Add(b, Block("Sunglasses", "#111111", {0, 0.055f, -0.031f}, {0.046f, 0.01f, 0.004f}));
             Add(b, Block("Pistol_L", "#2b2b2b", {-0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
             Add(b, Block("Pistol_R", "#2b2b2b", {0.03f, 0.018f, -0.045f}, {0.008f, 0.012f, 0.024f}));
@@ -406,7 +476,7 @@ J Toy(const std::string& key, const Build& b) {
 
 std::vector<PrizeSpec> CapsulePrizes() {
     auto C = [](const std::string& key, int rank, const std::string& cap, Build toy) {
-        return PrizeSpec{key, rank, cap, {}, 0, [key, cap, toy](J& b) {
+        return PrizeSpec{key, rank, cap, {}, {}, [key, cap, toy](J& b) {
                              // The coloured lower half of the capsule and the toy inside.
                              Add(b, Ball("Shell", cap, {0, -0.026f, 0}, {0.108f, 0.06f, 0.108f}));
                              Add(b, Can("Seam", "#ffffff", {0, 0.002f, 0}, 0.109f, 0.004f));
@@ -458,9 +528,28 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Part("Rind", Mesh("sphere"), Paint("#9be07a"), {0, 0.026f, -0.0275f}, {}, {0.048f, 0.034f, 0.006f}));
             for (int i = 0; i < 3; ++i) Add(t, Ball("Seed_" + std::to_string(i), "#1b1b1b", {-0.01f + 0.01f * float(i), 0.036f, -0.0325f}, {0.004f, 0.005f, 0.002f}));
         }),
-        C("StarCushion", 3, "#2a7fd4", [](J& t) {
-            for (int i = 0; i < 5; ++i)
-                Add(t, Part("Ray_" + std::to_string(i), RoundBox({0.016f, 0.05f, 0.016f}, 0.006f), Paint("#ffd23f"), {0, 0.03f, 0}, {0, 0, 72.f * float(i)}));
+        C("StarCushion", 3, "#2a7fd4", [](J& t) {  // a puffy five-pointed cushion with piping and a sleepy smile
+            // Lying on the rim, tipped towards the front to be seen; its points rounded as a stuffed one's are.
+            J star = Obj("Star", {0, 0.024f, -0.002f}, {-20, 0, 0});
+            auto points = [&](const std::string& name, const std::string& color, float grow, float thick) {
+                Add(star, Ball(name + "_Middle", color, {}, {0.036f * grow, thick, 0.036f * grow}));
+                for (int i = 0; i < 5; ++i) {
+                    const float a = 1.2566f * float(i);  // 72 degrees apart, the first one pointing back (up, as seen)
+                    Add(star, Ball(name + "_Point_" + std::to_string(i), color, {0.016f * grow * std::sin(a), 0, 0.016f * grow * std::cos(a)},
+                                   {0.021f * grow, thick * 0.8f, 0.037f * grow}, {0, a * 57.2958f, 0}));
+                }
+            };
+            points("Cushion", "#ffd23f", 1, 0.02f);
+            points("Piping", "#f5a623", 1.07f, 0.008f);
+            for (int i = 0; i < 2; ++i) {
+                const float x = i ? 0.0075f : -0.0075f;
+                const std::string n = i ? "_R" : "_L";
+                Add(star, Ball("Eye" + n, "#1b1b1b", {x, 0.0092f, 0.002f}, {0.0045f, 0.003f, 0.0055f}));
+                Add(star, Ball("Cheek" + n, "#ff8fa3", {x * 1.9f, 0.0082f, -0.004f}, {0.0065f, 0.002f, 0.0045f}));
+            }
+            // A ring tipped so that only its front half shows above the cloth: a smile.
+            Add(star, Part("Smile", Torus(0.0036f, 0.0009f), Paint("#8a2a14"), {0, 0.0086f, -0.0035f}, {24, 0, 0}, {1.2f, 1, 2}));
+            AddChild(t, star);
         }),
         C("Mushroom", 3, "#e8322a", [](J& t) {
             Add(t, Can("Stem", "#fbf3e4", {0, 0.016f, 0}, 0.018f, 0.024f));
@@ -526,6 +615,17 @@ std::vector<PrizeSpec> CapsulePrizes() {
             Add(t, Ball("Cherry", "#d8262c", {0, 0.046f, 0}, {0.012f, 0.012f, 0.012f}));
         }),
     };
+}
+
+// The face: a picture laid on the front of the round head, a hair off its surface, so
+// that it follows the head as a printed face does. Only its features are drawn (a
+// cutout), and the blink moves its texture offset.
+J FacePart(const PrizeSpec& s) {
+    // 8 x 8 cells keep it outside the head's own facets and cost little to draw.
+    J patch = {{"primitive", "spherePatch"}, {"radius", 0.505f}, {"arc", J::array({74, 74})}, {"segments", 8}, {"rings", 8}};
+    J face = Part("Face", patch, "materials/Faces/" + s.face, s.headAt, {}, s.headSize);
+    face["components"][1]["castShadows"] = false;  // the head casts the same shadow
+    return face;
 }
 
 // ---- colliders ----
@@ -726,7 +826,8 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"Loner", {"Knee_L", "Knee_R", "Ear_L", "Ear_R", "Cloud"}},
         {"ReturnMatch", {"Glove_L", "Glove_R", "Shorts"}},
         {"FigureQueen", {"Skirt", "Bun"}},
-        {"HermitCrab", {"Shell", "Claw_L", "Claw_R"}},
+        {"HermitCrab", {"Shell", "Whorl_0", "Whorl_1", "Palm_L", "Palm_R"}},
+        {"ShyBoy", {"Hand_L", "Hand_R"}},
         {"DressUp", {"Gown", "Tail_L", "Tail_R", "Bow_L", "Bow_R"}},
         {"RoyalGuard", {"Bearskin"}},
         // kung-fu figures
@@ -755,7 +856,13 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
 J FittedColliders(int machine, const std::string& key, const J& body, float friction) {
     ColliderSet set(body, friction);
     if (machine == 0) {
-        for (const char* p : {"Head", "Torso", "Arm_L", "Arm_R", "Foot_L", "Foot_R"}) set.Part(p);
+        // A plush that poses its own arms holds them as limbs; one that is not a doll
+        // (the crab) has only some of the doll's parts.
+        set.Part("Head");
+        for (const std::string p : {"Torso", "Arm_L", "Arm_R", "Foot_L", "Foot_R"}) {
+            if (set.Has(p + "/Limb")) set.Part(p + "/Limb");
+            else if (set.Has(p)) set.Part(p);
+        }
         if (key == "AbandonedDog") set.Around({"Box_Front", "Box_Back", "Box_Left", "Box_Right"});
     } else {
         for (const char* p : {"Stand", "Figure/Head", "Figure/Torso", "Figure/Arm_L/Limb", "Figure/Arm_R/Limb"}) set.Part(p);
@@ -800,7 +907,7 @@ std::vector<PrizeEntry> WritePrizes(int machine) {
         if (machine == 2) {
             third = Part("Cap", Mesh("sphere"), PaintAs("Transparent", "#e8f4ff", 0.35f), {0, 0.0f, 0}, {}, {0.112f, 0.112f, 0.112f});
         } else {
-            third = Part("Face", Mesh("quad"), "materials/Faces/" + s.face, s.facePos, {}, {s.faceSize, s.faceSize, 1});
+            third = FacePart(s);
         }
 
         std::string colliderPath = sharedCollider;

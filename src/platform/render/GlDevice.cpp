@@ -94,8 +94,8 @@ Light* MainDirectionalLight(const RenderScene& scene) {
 GlDevice::GlDevice(RenderScene& scene) : scene_(scene) {
     id_ = RegisterGpuDevice(this);
     try {
-        const std::string kinds[4] = {"#define LIT\n", "#define UNLIT\n", "#define TRANSPARENT\n", "#define EMISSION\n"};
-        for (int i = 0; i < 4; ++i)
+        const std::string kinds[5] = {"#define LIT\n", "#define UNLIT\n", "#define TRANSPARENT\n", "#define EMISSION\n", "#define CUTOUT\n"};
+        for (int i = 0; i < 5; ++i)
             programs_.push_back(Link(GlShaders::kMeshVertex, GlShaders::kMeshFragment, kinds[i], ShaderKindName(static_cast<ShaderKind>(i))));
         shadowProgram_ = Link(GlShaders::kShadowVertex, GlShaders::kShadowFragment, "", "shadow");
         skyProgram_ = Link(GlShaders::kSkyVertex, GlShaders::kSkyFragment, "", "sky");
@@ -561,6 +561,7 @@ void GlDevice::DrawItems(const Camera& camera, std::vector<DrawItem>& items) {
             BindTexture(tex.get(), 0);
             Vector2 off = m.GetTextureOffset("_MainTex"), sc = m.GetTextureScale("_MainTex");
             p.Set("uMainST", Vector4{sc.x, sc.y, off.x, off.y});
+            if (m.shader() == ShaderKind::Cutout) p.Set("uCutoff", m.GetFloat("_Cutoff"));
             if (m.shader() == ShaderKind::Emission) {
                 p.Set("uEmissionColor", m.GetColor("_EmissionColor"));
                 p.Set("uEmissionLM", m.GetFloat("_EmissionLM"));

@@ -60,6 +60,7 @@ uniform vec4 uProjectorColor[4];
 uniform vec4 uProjectorExtra[4];   // softness, forward xyz
 uniform vec4 uEmissionColor;
 uniform float uEmissionLM;
+uniform float uCutoff;
 
 float ShadowTap(vec3 p, vec2 offset) {
     // Hardware comparison with linear filtering: each tap is a 2 x 2 PCF.
@@ -103,6 +104,11 @@ float Projectors(vec3 n, out vec3 tint) {
 void main() {
     vec4 tex = texture(uMainTex, vUV);
     vec4 albedo = uColor * tex;
+#ifdef CUTOUT
+    // Only this program discards, so the other opaques keep their early depth test.
+    if (albedo.a < uCutoff) discard;
+    albedo.a = 1.0;
+#endif
 #ifdef UNLIT
     fragColor = albedo;
     return;

@@ -11,6 +11,7 @@ const char* ShaderKindName(ShaderKind kind) {
         case ShaderKind::Unlit: return "Unlit";
         case ShaderKind::Transparent: return "Transparent";
         case ShaderKind::Emission: return "Emission";
+        case ShaderKind::Cutout: return "Cutout";
     }
     return "Lit";
 }
@@ -22,6 +23,7 @@ bool ParseShaderKind(std::string_view name, ShaderKind& out) {
     else if (n == "unlit") out = ShaderKind::Unlit;
     else if (n == "transparent" || n == "glass") out = ShaderKind::Transparent;
     else if (n == "emission") out = ShaderKind::Emission;
+    else if (n == "cutout") out = ShaderKind::Cutout;
     else return false;
     return true;
 }
@@ -32,6 +34,7 @@ Material::Material(ShaderKind shader, std::string n) : name(std::move(n)), shade
         colors_["_EmissionColor"] = Color::White();
         floats_["_EmissionLM"] = 1.0f;
     }
+    if (shader == ShaderKind::Cutout) floats_["_Cutoff"] = 0.5f;
 }
 
 void Material::SetShader(ShaderKind kind) {
@@ -40,6 +43,7 @@ void Material::SetShader(ShaderKind kind) {
         colors_.try_emplace("_EmissionColor", Color::White());
         floats_.try_emplace("_EmissionLM", 1.0f);
     }
+    if (kind == ShaderKind::Cutout) floats_.try_emplace("_Cutoff", 0.5f);
     ++version_;
 }
 

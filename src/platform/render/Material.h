@@ -18,6 +18,9 @@ enum class ShaderKind {
     Unlit,        // colour x texture, no lighting (backdrops, signs)
     Transparent,  // lit glass: alpha from _Color, rim and highlight, drawn after opaques
     Emission,     // lit plus _EmissionColor x _EmissionLM (claw lights)
+    Cutout,       // lit, drawn only where the texture's alpha x _Color's reaches _Cutoff (default 0.5):
+                  // pictures with holes (faces on heads); opaque otherwise, after the other opaques;
+                  // its shadow is its whole mesh's
 };
 
 const char* ShaderKindName(ShaderKind kind);
@@ -40,8 +43,11 @@ public:
     std::string name;
     ShaderKind shader() const { return shader_; }
     void SetShader(ShaderKind kind);
-    // 2000 for opaques, 3000 for transparents unless set; lower draws first.
-    int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : (shader_ == ShaderKind::Transparent ? 3000 : 2000); }
+    // 2000 for opaques, 2450 for cutouts, 3000 for transparents unless set; lower draws first.
+    int renderQueue() const {
+        if (renderQueue_ >= 0) return renderQueue_;
+        return shader_ == ShaderKind::Transparent ? 3000 : shader_ == ShaderKind::Cutout ? 2450 : 2000;
+    }
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
     bool transparent() const { return renderQueue() >= 2500; }
 

@@ -148,6 +148,27 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     return Finish(m, "Sphere");
 }
 
+std::shared_ptr<Mesh> Mesh::SpherePatch(float radius, float width, float height, int segments, int rings) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(1, segments);
+    rings = std::max(1, rings);
+    // At most the whole sphere: more would lay the picture over itself.
+    const float lonSpan = Mathf::Clamp(width, 1.0f, 360.0f) * Mathf::Deg2Rad;
+    const float latSpan = Mathf::Clamp(height, 1.0f, 180.0f) * Mathf::Deg2Rad;
+    for (int r = 0; r <= rings; ++r) {
+        float v = static_cast<float>(r) / rings;
+        float lat = (v - 0.5f) * latSpan;
+        for (int s = 0; s <= segments; ++s) {
+            float u = static_cast<float>(s) / segments;
+            float lon = (u - 0.5f) * lonSpan;
+            Vector3 n{std::cos(lat) * std::sin(lon), std::sin(lat), -std::cos(lat) * std::cos(lon)};
+            m->vertices.push_back({n * radius, n, {u, v}, {}});
+        }
+    }
+    GridIndices(*m, 0, rings + 1, segments + 1);
+    return Finish(m, "SpherePatch");
+}
+
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int ringsPerCap) {
     auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);

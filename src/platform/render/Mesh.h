@@ -65,6 +65,11 @@ public:
     // Primitives centred on the origin, in metres, y up; uv2 = uv.
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::One());
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    // The part of that sphere facing -z, `width` degrees of longitude by `height` of
+    // latitude, with uv stretched over it (u along +x, v along +y): a picture laid on a
+    // ball, as a face on a round head.
+    static std::shared_ptr<Mesh> SpherePatch(float radius = 0.5f, float width = 90.0f, float height = 90.0f, int segments = 16,
+                                             int rings = 16);
     // Along y, total height including the caps.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int ringsPerCap = 8);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);

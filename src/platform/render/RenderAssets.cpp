@@ -57,11 +57,21 @@ Vector3 Vec3Or(const Json& j, const char* key, Vector3 fallback) {
 }
 
 MeshPtr BuildPrimitive(const std::string& name, const Json& p) {
-    static const std::initializer_list<std::string_view> keys = {"primitive", "size", "radius", "height", "tube", "segments", "rings", "sides"};
+    static const std::initializer_list<std::string_view> keys = {"primitive", "size", "radius", "height", "tube", "segments", "rings", "sides", "arc"};
     for (auto it = p.begin(); it != p.end(); ++it)
         if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) throw DataError("unknown primitive parameter \"" + it.key() + "\"");
     if (name == "box") return Mesh::Box(Vec3Or(p, "size", Vector3::One()));
     if (name == "sphere") return Mesh::Sphere(NumberOr(p, "radius", 0.5f), IntOr(p, "segments", 24), IntOr(p, "rings", 16));
+    if (name == "spherePatch") {
+        Vector2 arc{90, 90};
+        if (p.contains("arc")) {
+            const Json& a = p["arc"];
+            if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number() || a[0].get<float>() <= 0 || a[1].get<float>() <= 0)
+                throw DataError("\"arc\" must be two angles in degrees above 0 (width, height)");
+            arc = {a[0].get<float>(), a[1].get<float>()};
+        }
+        return Mesh::SpherePatch(NumberOr(p, "radius", 0.5f), arc.x, arc.y, IntOr(p, "segments", 16), IntOr(p, "rings", 16));
+    }
     if (name == "capsule")
         return Mesh::Capsule(NumberOr(p, "radius", 0.5f), NumberOr(p, "height", 2.0f), IntOr(p, "segments", 24), IntOr(p, "rings", 8));
     if (name == "cylinder") return Mesh::Cylinder(NumberOr(p, "radius", 0.5f), NumberOr(p, "height", 2.0f), IntOr(p, "segments", 24));
@@ -83,7 +93,7 @@ std::string AssetsDirOf(const LoadContext& ctx) {
 }
 
 MeshPtr PrimitiveMesh(const std::string& name) {
-    static const std::initializer_list<std::string_view> names = {"box", "sphere", "capsule", "cylinder", "roundedBox", "torus", "quad", "plane"};
+    static const std::initializer_list<std::string_view> names = {"box", "sphere", "spherePatch", "capsule", "cylinder", "roundedBox", "torus", "quad", "plane"};
     if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
     return Cached<Mesh>("primitive:" + name, [&] { return BuildPrimitive(name, Json::object()); });
 }
@@ -120,7 +130,7 @@ MaterialPtr MaterialFromJson(const Json& j, const std::string& assetsDir, const 
     ShaderKind kind = ShaderKind::Lit;
     if (j.contains("shader")) {
         if (!j["shader"].is_string() || !ParseShaderKind(j["shader"].get<std::string>(), kind))
-            fail("shader", j["shader"].dump() + " is not \"Lit\", \"Unlit\", \"Transparent\" or \"Emission\"");
+            fail("shader", j["shader"].dump() + " is not \"Lit\", \"Unlit\", \"Transparent\", \"Emission\" or \"Cutout\"");
     }
     auto m = std::make_shared<Material>(kind, nameForMessages);
     for (auto it = j.begin(); it != j.end(); ++it) {

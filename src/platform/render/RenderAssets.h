@@ -1,10 +1,11 @@
 #pragma once
 // Meshes, textures and materials named by data files, loaded once and shared.
 //
-//   mesh:     "box", "sphere", "capsule", "cylinder", "roundedBox", "torus", "quad",
-//             "plane" (unit primitives), {"primitive": "roundedBox", "size": [1, 2, 1],
+//   mesh:     "box", "sphere", "spherePatch", "capsule", "cylinder", "roundedBox", "torus",
+//             "quad", "plane" (unit primitives), {"primitive": "roundedBox", "size": [1, 2, 1],
 //             "radius": 0.1} (with parameters: size, radius, height, tube, segments,
-//             rings, sides), or a glTF file under assets ("meshes/Claw.glb")
+//             rings, sides, and arc [width, height] in degrees for the patch), or a glTF
+//             file under assets ("meshes/Claw.glb")
 //   texture:  a PNG file under assets ("textures/Body_Red.png")
 //   material: a material file under assets ("materials/Body" = assets/materials/Body.json)
 //             or the same description inline:

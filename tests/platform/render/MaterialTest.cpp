@@ -50,6 +50,19 @@ TEST_F(MaterialTest, PropertiesByName) {
     EXPECT_EQ(m.GetFloat("_Missing"), 0.0f);
     EXPECT_EQ(Material(ShaderKind::Transparent).renderQueue(), 3000);
     EXPECT_EQ(Material(ShaderKind::Lit).renderQueue(), 2000);
+    // Cutouts are opaque, drawn after the other opaques, and cut at half alpha unless told.
+    Material cut(ShaderKind::Cutout);
+    EXPECT_EQ(cut.renderQueue(), 2450);
+    EXPECT_FALSE(cut.transparent());
+    EXPECT_FLOAT_EQ(cut.GetFloat("_Cutoff"), 0.5f);
+    Material changed(ShaderKind::Lit);
+    changed.SetFloat("_Cutoff", 0.3f);
+    changed.SetShader(ShaderKind::Cutout);
+    EXPECT_FLOAT_EQ(changed.GetFloat("_Cutoff"), 0.3f);
+    ShaderKind parsed = ShaderKind::Lit;
+    EXPECT_TRUE(ParseShaderKind("Cutout", parsed));
+    EXPECT_EQ(parsed, ShaderKind::Cutout);
+    EXPECT_STREQ(ShaderKindName(ShaderKind::Cutout), "Cutout");
 }
 
 TEST_F(MaterialTest, SharedMaterialUntilAnInstanceIsAsked) {
@@ -128,6 +141,8 @@ TEST_F(MaterialTest, BadAssetReferencesNameTheProblem) {
         {R"({"type": "MeshFilter", "mesh": "teapot"})", "neither a primitive"},
         {R"({"type": "MeshFilter", "mesh": "meshes/missing.glb"})", "missing.glb"},
         {R"({"type": "MeshFilter", "mesh": {"primitive": "box", "colour": 1}})", "colour"},
+        {R"({"type": "MeshFilter", "mesh": {"primitive": "spherePatch", "arc": [90]}})", "arc"},
+        {R"({"type": "MeshFilter", "mesh": {"primitive": "spherePatch", "arc": [90, 0]}})", "arc"},
         {R"({"type": "MeshRenderer", "materials": ["materials/Nope"]})", "Nope"},
         {R"({"type": "MeshRenderer", "materials": ["materials/Broken"]})", "Chrome"},
         {R"({"type": "MeshRenderer", "materials": [{"_MainTex": "../outside.png"}]})", "leaves the assets folder"},

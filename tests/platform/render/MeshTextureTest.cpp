@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 #include "RenderTestUtil.h"
 #include "platform/render/Mesh.h"
@@ -71,6 +73,40 @@ TEST(MeshTest, PrimitivesAreClosedAndFaceOutwards) {
     }
     EXPECT_EQ(PrimitiveMesh("sphere"), PrimitiveMesh("sphere"));  // shared
     EXPECT_EQ(PrimitiveMesh("teapot"), nullptr);
+}
+
+// A picture laid on a ball: the patch lies on its sphere, faces out and forward (-z), and
+// its uv runs left to right and bottom to top across it as seen from the front.
+TEST(MeshTest, SpherePatchLiesOnItsSphereFacingForward) {
+    MeshPtr m = Mesh::SpherePatch(0.5f, 80, 60, 8, 6);
+    ExpectOutward(*m, "spherePatch");
+    const float lon = 40 * Mathf::Deg2Rad, lat = 30 * Mathf::Deg2Rad;
+    Vector3 size = m->bounds().size();
+    EXPECT_NEAR(size.x, 2 * 0.5f * std::sin(lon), 1e-4f);
+    EXPECT_NEAR(size.y, 2 * 0.5f * std::sin(lat), 1e-4f);
+    EXPECT_NEAR(m->bounds().min.z, -0.5f, 1e-4f);
+    EXPECT_NEAR(m->bounds().max.z, -0.5f * std::cos(lat) * std::cos(lon), 1e-4f);
+    bool centre = false;
+    for (const Vertex& v : m->vertices) {
+        EXPECT_NEAR(v.position.Magnitude(), 0.5f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(v.normal, v.position.Normalized()), 1.0f, 1e-4f);
+        // u follows the longitude to the right, v the latitude upwards.
+        EXPECT_NEAR(v.uv.x, 0.5f + std::atan2(v.position.x, -v.position.z) / (2 * lon), 1e-4f);
+        EXPECT_NEAR(v.uv.y, 0.5f + std::asin(v.position.y / 0.5f) / (2 * lat), 1e-4f);
+        if (v.uv == Vector2{0.5f, 0.5f}) centre = (v.position - Vector3{0, 0, -0.5f}).Magnitude() < 1e-5f;
+    }
+    EXPECT_TRUE(centre) << "the middle of the picture faces straight forward";
+
+    // From data, with its arc; the whole sphere at most.
+    LoadContext ctx;
+    MeshPtr fromData;
+    FieldTraits<MeshPtr>::Load(Json::parse(R"({"primitive": "spherePatch", "arc": [80, 60], "segments": 8, "rings": 6})"), fromData, ctx);
+    ASSERT_NE(fromData, nullptr);
+    EXPECT_NEAR(fromData->bounds().size().x, size.x, 1e-5f);
+    EXPECT_NEAR(fromData->bounds().size().y, size.y, 1e-5f);
+    MeshPtr whole = Mesh::SpherePatch(0.5f, 500, 500);
+    EXPECT_NEAR(whole->bounds().size().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(whole->bounds().size().z, 1.0f, 1e-2f);
 }
 
 std::string Base64(const std::vector<uint8_t>& in) {

@@ -268,6 +268,41 @@ TEST_F(RenderGlTest, MaterialChangesLightmapsAndViewports) {
     EXPECT_EQ(cam->targetTexture, nullptr);
 }
 
+// A face on a head: the cutout draws its picture's solid texels, lit, and leaves its
+// holes open onto what lies behind; the texture offset moves the solid part (the blink).
+TEST_F(RenderGlTest, CutoutShowsWhatLiesBehindItsHoles) {
+    Camera* cam = MakeCamera({0, 0, -2}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    MakeSun({0, 0, 1});
+    MakeObject("Behind", Mesh::Quad(3.0f), Solid(ShaderKind::Unlit, Color::FromBytes(0, 0, 255)), {0, 0, 0.5f});
+    // Solid red on the left, a hole (red too, so filtering leaves no dark fringe) on the right.
+    auto picture = Texture::FromPixels(2, 1, {{255, 0, 0, 255}, {255, 0, 0, 0}});
+    picture->filter = TextureFilter::Point;
+    auto cut = std::make_shared<Material>(ShaderKind::Cutout);
+    cut->SetMainTexture(picture);
+    auto* face = MakeObject("Face", Mesh::Quad(1.0f), cut, {0, 0, 0});
+    Vector3 left = cam->WorldToScreenPoint({-0.25f, 0, 0}), right = cam->WorldToScreenPoint({0.25f, 0, 0});
+    auto px = [](const Texture& t, Vector3 s) { return t.GetPixel(static_cast<int>(s.x / 4), static_cast<int>(s.y / 4)); };
+    auto isRed = [](Color32 c) { return c.r > 150 && c.r > c.g + 120 && c.r > c.b + 120; };
+
+    TexturePtr t = Shot("cutout");
+    EXPECT_TRUE(isRed(px(*t, left))) << Describe(px(*t, left));
+    ExpectPixel(px(*t, right), {0, 0, 255});
+    face->material()->SetTextureOffset("_MainTex", {0.5f, 0});
+    t = graphics->CaptureScreen();
+    ExpectPixel(px(*t, left), {0, 0, 255});
+    EXPECT_TRUE(isRed(px(*t, right))) << Describe(px(*t, right));
+    // The colour's alpha takes part; a cutoff of 0 keeps every texel.
+    face->material()->SetColor("_Color", Color(1, 1, 1, 0.4f));
+    t = graphics->CaptureScreen();
+    ExpectPixel(px(*t, right), {0, 0, 255});
+    face->material()->SetFloat("_Cutoff", 0.0f);
+    t = graphics->CaptureScreen();
+    EXPECT_TRUE(isRed(px(*t, left))) << Describe(px(*t, left));
+    EXPECT_TRUE(isRed(px(*t, right))) << Describe(px(*t, right));
+}
+
 TEST_F(RenderGlTest, OverlaysDrawAfterTheSceneInOrder) {
     Camera* cam = MakeCamera({0, 0, -2}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;
