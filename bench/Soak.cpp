@@ -2,13 +2,15 @@
 // the three cabinets in turn, the mission maker's spin and apply whenever a machine has
 // no missions, every completed set collected, a prize and a claw bought on the way, and
 // the game restarted on the same data folder now and then. It watches for what a long
-// session breaks: resident memory and CPU per simulated second that grow from the first
-// round of cabinets to the last, a body whose pose is not a number, a prize outside its
-// cabinet, a grab after which the game never comes back to idle. Exits 1 on any of them.
+// session breaks: resident memory, heap and CPU per simulated second that grow from the
+// end of a warm-up to the last round of cabinets, a body whose pose is not a number, a
+// prize outside its cabinet, a grab after which the game never comes back to play, a
+// machine left with nothing to grab or a finished set that never ends. Exits 1 on any.
 //
-//   bench_Soak [--grabs N] [--seed S] [--visit N] [--restart-every N] [--data-dir DIR]
-//              [--max-memory-growth PCT] [--max-cpu-growth PCT] [--verbose]
+//   bench_Soak [--grabs N] [--seed S] [--visit N] [--restart-every N] [--warmup-rounds N]
+//              [--data-dir DIR] [--max-memory-growth PCT] [--max-cpu-growth PCT] [--verbose]
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,6 +46,8 @@ constexpr const char* kApply = "UiCamera/Canvas/Canvas_Hud/MissionMaker/CurrentM
 constexpr const char* kComplete = "UiCamera/Canvas/Canvas_Hud/CompleteMission";
 constexpr const char* kCollect = "UiCamera/Canvas/Canvas_Hud/CompleteMission/Button/Button_Next";
 constexpr const char* kGrabButton = "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Grab";
+constexpr const char* kRefillButton = "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Refill";
+constexpr const char* kRewardGet = "*/Reward/Button_Get";
 constexpr const char* kGuide = "*/MissionSlotTutorial";
 constexpr const char* kConfirmYes = "*/Common/Button/Button_Yes";
 // How long the game may take to come back to the player after a grab (the result count,
@@ -61,6 +65,7 @@ struct Options {
     unsigned seed = 1;
     int visit = 20;          // grabs per visit to a cabinet
     int restartEvery = 7;    // visits between restarts
+    int warmupRounds = 4;    // rounds (a visit to each cabinet) before growth is measured
     std::string dataDir;
     double maxMemoryGrowth = 5;  // percent
     double maxCpuGrowth = 15;    // percent
@@ -79,6 +84,13 @@ double ResidentMiB() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Bytes handed out by the allocator and not yet given back: what a leak grows, whatever
+// the allocator keeps of freed memory in the resident set.
+double HeapInUseMiB() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -127,6 +139,11 @@ PlayDriverOptions DriverOptions(const Options& o) {
     return d;
 }
 
+struct Round {
+    Span span;
+    double resident = 0, heap = 0;  // MiB at the round's end
+};
+
 class Soak {
 public:
     explicit Soak(const Options& o)
@@ -138,7 +155,7 @@ private:
     GameManager* Gm() const { return GameManager::Instance(); }
     double Now() const { return driver_.engine() ? driver_.engine()->time().unscaledTime : 0; }
     void Note(const std::string& s) const {
-        if (options_.verbose) std::printf("  [%s] %s\n", std::to_string(grabs_).c_str(), s.c_str());
+        if (options_.verbose) std::fprintf(stderr, "  [%d] %s\n", grabs_, s.c_str());
     }
     void Fault(const std::string& what) {
         faults_.push_back("grab " + std::to_string(grabs_) + ": " + what);
@@ -148,12 +165,14 @@ private:
         PathLookup found = driver_.Find(path);
         return found.object && found.object->activeInHierarchy();
     }
-    // In play, the grab button takes a tap (no transition or dialog over it).
-    bool GrabButtonFree() const {
-        PathLookup found = driver_.Find(kGrabButton);
+    // The element takes a tap now (shown, not covered, not faded out).
+    bool Tappable(const char* path) const {
+        PathLookup found = driver_.Find(path);
         Platform::Vector2 point;
         return found.object && driver_.TapPoint(*found.object, point).ok;
     }
+    // In play, the grab button takes a tap (no transition or dialog over it).
+    bool GrabButtonFree() const { return Tappable(kGrabButton); }
     bool TryTap(const char* path) {
         PlayCheck r = driver_.Tap(path);
         if (!r) Note(std::string("tap ") + path + ": " + r.reason);
@@ -169,9 +188,12 @@ private:
     bool ShowMachine(int machine);
     bool Enter(int machine);
     void KeepWallet();
+    std::string PrizeCensus() const;
+    bool Refill();
     void PlayGrab();
     void CheckBodies();
     void CheckPrizes();
+    void CheckMissionSet();
     void Buy(const char* menuButton, const char* itemPattern, int first, int last, int& bought);
 
     Options options_;
@@ -181,7 +203,7 @@ private:
     int won_ = 0;
     int spins_ = 0, applies_ = 0, collects_ = 0, restarts_ = 0, topUps_ = 0, prizesBought_ = 0, clawsBought_ = 0;
     int aimMisses_ = 0;
-    int lastCollects_ = 0;
+    int refills_ = 0;
     std::vector<std::string> faults_;
 };
 
@@ -194,7 +216,8 @@ bool Soak::Boot(bool fresh) {
     // Each cabinet's own random source, so that a seed repeats a run.
     if (GameManager* gm = Gm())
         for (size_t k = 0; k < gm->machines.size(); ++k)
-            if (ClawMachine* m = gm->machines[k].clawMachine.get()) m->random.seed(options_.seed * 7919u + unsigned(k) + unsigned(restarts_) * 31u);
+            if (ClawMachine* m = gm->machines[k].clawMachine.get())
+                m->random.seed(options_.seed * 7919u + unsigned(k) + unsigned(restarts_) * 31u);
     if (!SettleTo(0, 60)) {
         Fault("the start-up did not reach the lobby: " + driver_.Idle().reason);
         return false;
@@ -208,7 +231,7 @@ bool Soak::SettleTo(int screen, double seconds) {
         const int at = driver_.GameScreen();
         if (Active(kComplete)) {
             // The completed set's bonus, collected once its buttons take touches.
-            if (Active(kCollect) && TryTap(kCollect)) {
+            if (Tappable(kCollect) && TryTap(kCollect)) {
                 ++collects_;
                 Note("collected a completed set");
                 driver_.Run(0.5);
@@ -216,6 +239,9 @@ bool Soak::SettleTo(int screen, double seconds) {
         } else if (Active(kGuide)) {
             if (!TryTap("*/MissionSlotTutorial/Image_Background/Button_Done"))
                 TryTap("*/MissionSlotTutorial/Image_Background/Button_Next");
+        } else if (driver_.UiStateValue() == 2 && Active(kRewardGet)) {
+            // A reward (the gift box's coins) is taken with its own button.
+            TryTap(kRewardGet);
         } else if (driver_.UiStateValue() >= 2) {
             // A dialog, or the viewer of a prize won for the first time: put away.
             driver_.Key("Escape");
@@ -279,7 +305,41 @@ bool Soak::Enter(int machine) {
               std::to_string(driver_.GameScreen()) + ", " + driver_.Idle().reason);
         return false;
     }
+    if (options_.verbose) Note("in machine " + std::to_string(machine) + ": " + PrizeCensus());
     return true;
+}
+
+bool Soak::Refill() {
+    // Prizes left where the claw cannot reach them: the player pays for a fresh fill.
+    ClawMachine* m = GameManager::CurrentMachine();
+    if (!m) return false;
+    if (m->livePrizes.empty()) {
+        Fault("the machine in play holds no prizes and did not fill itself");
+        return false;
+    }
+    if (!TryTap(kRefillButton)) return false;
+    if (!driver_.RunUntil([&] { return driver_.UiStateValue() == 2; }, 2)) return false;
+    driver_.Run(0.5);
+    if (!TryTap(kConfirmYes)) return false;
+    if (!SettleTo(2, 60)) return false;
+    ++refills_;
+    Note("refilled: " + PrizeCensus());
+    return true;
+}
+
+std::string Soak::PrizeCensus() const {
+    ClawMachine* m = GameManager::CurrentMachine();
+    if (!m) return "no machine";
+    int active = 0, inReach = 0;
+    for (const CurrPrizeInfo& live : m->livePrizes) {
+        const Platform::Transform* t = live.prizeT.get();
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        ++active;
+        const Vector3 p = t->position();
+        if (p.x >= m->xLimits[0] && p.x <= m->xLimits[1] && p.z >= m->zLimits[0] && p.z <= m->zLimits[1]) ++inReach;
+    }
+    return std::to_string(m->livePrizes.size()) + " live prizes, " + std::to_string(active) + " shown, " +
+           std::to_string(inReach) + " within reach";
 }
 
 void Soak::KeepWallet() {
@@ -298,6 +358,19 @@ void Soak::CheckBodies() {
             if (!Finite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
                 Fault("the pose of \"" + ScriptPathOf(body->gameObject()) + "\" is not a number");
         }
+}
+
+void Soak::CheckMissionSet() {
+    // Back in play with every mission of the set done means the set never ended: the
+    // cabinet is not filled again and the completion never comes.
+    GameManager* gm = Gm();
+    if (!gm || gm->missionsCompleted || gm->user.currMachineId < 0 ||
+        gm->user.currMachineId >= static_cast<int>(gm->user.myMachineData.size()))
+        return;
+    const SaveMachineData& d = gm->user.myMachineData[static_cast<size_t>(gm->user.currMachineId)];
+    if (d.initMission && !d.currentMission.empty() &&
+        std::all_of(d.currentMission.begin(), d.currentMission.end(), [](const MissionInfo& m) { return m.complete; }))
+        Fault("machine " + std::to_string(gm->user.currMachineId) + " is back in play with every mission done");
 }
 
 void Soak::CheckPrizes() {
@@ -324,20 +397,35 @@ void Soak::PlayGrab() {
     KeepWallet();
     GameManager* gm = Gm();
     const int prizesBefore = gm ? gm->user.totalGetPrize : 0;
-    PlayCheck aimed = driver_.AimAtPrize();
-    if (!aimed) {
-        // Nothing on top within reach: anywhere in it.
-        ++aimMisses_;
-        ClawMachine* m = GameManager::CurrentMachine();
-        if (m) {
-            std::uniform_real_distribution<float> u(0.1f, 0.9f);
-            const float x = m->xLimits[0] + u(random_) * (m->xLimits[1] - m->xLimits[0]);
-            const float z = m->zLimits[0] + u(random_) * (m->zLimits[1] - m->zLimits[0]);
-            aimed = driver_.AimAt(x, z);
+    // A prize that the pile pushes into the basket while the claw is steered is counted
+    // then and there, with the controller put away meanwhile: the player waits and aims
+    // again. Only a grab refused by a game that is idle with its button free is a fault.
+    PlayCheck grabbed = PlayCheck::Fail("not tried");
+    for (int attempt = 0; attempt < 3 && !grabbed; ++attempt) {
+        if (attempt > 0 && !SettleTo(2, kIdleBound)) {
+            grabbed = PlayCheck::Fail("the game did not come back to play: " + driver_.Idle().reason);
+            break;
         }
-        if (!aimed) Note("aim: " + aimed.reason);
+        PlayCheck aimed = driver_.AimAtPrize();
+        if (!aimed && Refill()) aimed = driver_.AimAtPrize();
+        if (!aimed) {
+            // Nothing on top within reach: anywhere in it.
+            ++aimMisses_;
+            Note("aim at a prize: " + aimed.reason + " (" + PrizeCensus() + ")");
+            if (ClawMachine* m = GameManager::CurrentMachine()) {
+                std::uniform_real_distribution<float> u(0.1f, 0.9f);
+                const float x = m->xLimits[0] + u(random_) * (m->xLimits[1] - m->xLimits[0]);
+                const float z = m->zLimits[0] + u(random_) * (m->zLimits[1] - m->zLimits[0]);
+                aimed = driver_.AimAt(x, z);
+            }
+            if (!aimed) Note("aim: " + aimed.reason);
+        }
+        if (!driver_.Idle() || !GrabButtonFree()) {
+            Note("not ready to grab after aiming: " + driver_.Idle().reason);
+            continue;
+        }
+        grabbed = driver_.Grab();
     }
-    PlayCheck grabbed = driver_.Grab();
     ++grabs_;
     if (!grabbed) {
         Fault("the grab failed: " + grabbed.reason);
@@ -351,6 +439,7 @@ void Soak::PlayGrab() {
     if (GameManager* after = Gm()) won_ += after->user.totalGetPrize - prizesBefore;
     CheckBodies();
     CheckPrizes();
+    CheckMissionSet();
 }
 
 void Soak::Buy(const char* menuButton, const char* itemPattern, int first, int last, int& bought) {
@@ -396,9 +485,8 @@ int Soak::Run() {
     if (!Boot(true)) return 1;
     std::printf("soak: %d grabs, seed %u, %d per visit, data folder %s\n", options_.grabs, options_.seed, options_.visit,
                 driver_.dataDir().c_str());
-    Span first, last, current;
-    double firstMemory = 0, lastMemory = 0;
-    int rounds = 0;
+    Span current;
+    std::vector<Round> rounds;
     int visit = 0;
     while (grabs_ < options_.grabs && faults_.size() < 10) {
         const int machine = visit % machines;
@@ -414,19 +502,13 @@ int Soak::Run() {
             if (faults_.size() >= 10) break;
         }
         ++visit;
-        const bool roundDone = visit % machines == 0;
-        if (roundDone) {
-            ++rounds;
-            if (rounds == 1) {
-                first = current;
-                firstMemory = ResidentMiB();
-            }
-            last = current;
-            lastMemory = ResidentMiB();
-            std::printf("round %d: %d grabs, %.1f s simulated, %.2f ms CPU per simulated second, %.1f MiB resident, "
-                        "%d won, %d sets collected\n",
-                        rounds, current.grabs, current.simulated, current.CpuPerSimulatedSecond() * 1e3, lastMemory, won_,
-                        collects_);
+        if (visit % machines == 0) {
+            rounds.push_back({current, ResidentMiB(), HeapInUseMiB()});
+            const Round& r = rounds.back();
+            std::printf("round %zu: %d grabs, %.1f s simulated, %.2f ms CPU per simulated second, %.1f MiB resident, "
+                        "%.1f MiB heap in use, %d won, %d sets collected\n",
+                        rounds.size(), r.span.grabs, r.span.simulated, r.span.CpuPerSimulatedSecond() * 1e3, r.resident,
+                        r.heap, won_, collects_);
             std::fflush(stdout);
         }
         if (grabs_ >= options_.grabs) break;
@@ -454,18 +536,31 @@ int Soak::Run() {
     }
 
     std::printf("\nsoak: %d grabs, %d prizes won, %d spins, %d applies, %d sets collected, %d prizes and %d claws bought, "
-                "%d restarts, %d wallet top-ups, %d aims off the pile\n",
-                grabs_, won_, spins_, applies_, collects_, prizesBought_, clawsBought_, restarts_, topUps_, aimMisses_);
-    if (rounds >= 2) {
-        const double cpuGrowth = (last.CpuPerSimulatedSecond() / first.CpuPerSimulatedSecond() - 1) * 100;
-        const double memoryGrowth = (lastMemory / firstMemory - 1) * 100;
-        std::printf("first round: %.2f ms CPU per simulated second, %.1f MiB resident\n",
-                    first.CpuPerSimulatedSecond() * 1e3, firstMemory);
-        std::printf("last round:  %.2f ms CPU per simulated second, %.1f MiB resident\n",
-                    last.CpuPerSimulatedSecond() * 1e3, lastMemory);
-        std::printf("growth: CPU %+.1f %%, memory %+.1f %%\n", cpuGrowth, memoryGrowth);
+                "%d restarts, %d refills, %d wallet top-ups, %d aims off the pile\n",
+                grabs_, won_, spins_, applies_, collects_, prizesBought_, clawsBought_, restarts_, refills_, topUps_,
+                aimMisses_);
+    if (rounds.size() >= 2) {
+        // Growth is judged from the end of the warm-up (the caches of sprites and models
+        // fill as new prizes and claws first show), or from the first round of a short run.
+        const size_t base = rounds.size() > size_t(options_.warmupRounds) + 1 ? size_t(options_.warmupRounds) - 1 : 0;
+        const Round& a = rounds[base];
+        const Round& z = rounds.back();
+        const double cpuGrowth = (z.span.CpuPerSimulatedSecond() / a.span.CpuPerSimulatedSecond() - 1) * 100;
+        const double memoryGrowth = (z.resident / a.resident - 1) * 100;
+        const double heapGrowth = (z.heap / a.heap - 1) * 100;
+        auto line = [](const char* what, const Round& r) {
+            std::printf("%s %.2f ms CPU per simulated second, %.1f MiB resident, %.1f MiB heap in use\n", what,
+                        r.span.CpuPerSimulatedSecond() * 1e3, r.resident, r.heap);
+        };
+        line("first round:    ", rounds.front());
+        std::printf("from round %zu to round %zu:\n", base + 1, rounds.size());
+        line("  start:        ", a);
+        line("  end:          ", z);
+        std::printf("  growth: CPU %+.1f %%, resident memory %+.1f %%, heap in use %+.1f %%\n", cpuGrowth, memoryGrowth,
+                    heapGrowth);
         if (memoryGrowth > options_.maxMemoryGrowth)
             Fault("resident memory grew by " + std::to_string(memoryGrowth) + " %");
+        if (heapGrowth > options_.maxMemoryGrowth) Fault("the heap in use grew by " + std::to_string(heapGrowth) + " %");
         if (cpuGrowth > options_.maxCpuGrowth) Fault("CPU per simulated second grew by " + std::to_string(cpuGrowth) + " %");
     }
     if (grabs_ < options_.grabs) Fault("the run stopped after " + std::to_string(grabs_) + " grabs");
@@ -495,6 +590,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--seed") o.seed = unsigned(std::strtoul(v, &end, 10));
         else if (a == "--visit") o.visit = int(std::strtol(v, &end, 10));
         else if (a == "--restart-every") o.restartEvery = int(std::strtol(v, &end, 10));
+        else if (a == "--warmup-rounds") o.warmupRounds = int(std::strtol(v, &end, 10));
         else if (a == "--max-memory-growth") o.maxMemoryGrowth = std::strtod(v, &end);
         else if (a == "--max-cpu-growth") o.maxCpuGrowth = std::strtod(v, &end);
         else if (a == "--data-dir") {
@@ -503,7 +599,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else return false;
         if (!end || *end) return false;
     }
-    return o.grabs > 0 && o.visit > 0 && o.restartEvery > 0;
+    return o.grabs > 0 && o.visit > 0 && o.restartEvery > 0 && o.warmupRounds > 0;
 }
 
 }  // namespace
@@ -512,8 +608,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: bench_Soak [--grabs N] [--seed S] [--visit N] [--restart-every N] [--data-dir DIR]\n"
-                     "                  [--max-memory-growth PCT] [--max-cpu-growth PCT] [--verbose]\n");
+                     "usage: bench_Soak [--grabs N] [--seed S] [--visit N] [--restart-every N] [--warmup-rounds N]\n"
+                     "                  [--data-dir DIR] [--max-memory-growth PCT] [--max-cpu-growth PCT] [--verbose]\n");
         return 2;
     }
     Soak soak(options);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -65,8 +66,14 @@ pid_t StartGame(const fs::path& dataDir, const fs::path& out) {
             ::dup2(fd, 1);
             ::dup2(fd, 2);
         }
+#ifdef NABTOPIA_WRAPPER
+        // Sanitizer builds start it as their other programs, with the leak checker's set-up.
+        ::execl(NABTOPIA_WRAPPER, NABTOPIA_WRAPPER, NABTOPIA_PROGRAM, "--headless", "--assets", NAB_ASSETS_DIR,
+                "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+#else
         ::execl(NABTOPIA_PROGRAM, NABTOPIA_PROGRAM, "--headless", "--assets", NAB_ASSETS_DIR, "--data-dir",
                 dataDir.c_str(), static_cast<char*>(nullptr));
+#endif
         ::_exit(127);
     }
     return pid;
@@ -85,6 +92,25 @@ int Reap(pid_t pid, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// How many times the game's log says that a start-up has given the player the screen
+// (its save loaded, so that a quit request saves).
+int ReadyCount(const fs::path& log) {
+    std::ifstream in(log);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" takes input ") != std::string::npos) ++n;
+    return n;
+}
+
+bool WaitUntilReady(const fs::path& log, int before, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (ReadyCount(log) <= before) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // A whole file of the game's format: it decodes, and writing the decoded state again
@@ -106,10 +132,12 @@ TEST(KillRestart, AKillAtAnyMomentOfTheSaveLeavesThePreviousOrTheNewWholeFile) {
     const fs::path save = data / "player.dat", temp = data / "player.dat.tmp", damaged = data / "player.dat.damaged";
     std::mt19937 random(20261230u);
 
+    const fs::path log = data / "nabtopia.log";
     // A first run makes the first save and quits through it.
     pid_t pid = StartGame(data, out);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitUntilReady(log, 0, 60)) << "see " << out;
+    for (int i = 0; i < 6000 && !Exists(save); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(pid, SIGTERM);
     ASSERT_EQ(Reap(pid, 30), 0) << "see " << out;
     ASSERT_TRUE(WholeSave(Bytes(save)));
@@ -119,13 +147,14 @@ TEST(KillRestart, AKillAtAnyMomentOfTheSaveLeavesThePreviousOrTheNewWholeFile) {
     for (int cycle = 0; cycle < KILL_RESTART_CYCLES; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle) + ", output in " + out.string());
         const Stamp before = Stamp::Of(temp);
+        const int ready = ReadyCount(log);
         pid = StartGame(data, out);
         ASSERT_GT(pid, 0);
         const int mode = cycle % 10;
         // Long enough, mostly, for the save to be loaded, so that the quit request saves;
         // the run that is let through surely is.
-        const int wait = mode == 9 ? 1500 : std::uniform_int_distribution<int>(200, 700)(random);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        if (mode == 9) EXPECT_TRUE(WaitUntilReady(log, ready, 60));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 700)(random)));
         ::kill(pid, SIGTERM);
         int status = 0;
         if (mode == 9) {
@@ -160,8 +189,9 @@ TEST(KillRestart, AKillAtAnyMomentOfTheSaveLeavesThePreviousOrTheNewWholeFile) {
     }
     // A last run on what the kills left: it loads the save (not a temporary file), saves
     // again and tidies up.
+    const int ready = ReadyCount(log);
     pid = StartGame(data, out);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(WaitUntilReady(log, ready, 60));
     ::kill(pid, SIGTERM);
     EXPECT_EQ(Reap(pid, 30), 0);
     EXPECT_TRUE(WholeSave(Bytes(save)));
