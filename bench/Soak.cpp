@@ -204,6 +204,9 @@ private:
     int spins_ = 0, applies_ = 0, collects_ = 0, restarts_ = 0, topUps_ = 0, prizesBought_ = 0, clawsBought_ = 0;
     int aimMisses_ = 0;
     int refills_ = 0;
+    int otherTargets_ = 0;
+    std::string lastTarget_;  // the prize the last aim went over, as the driver names it
+    int triesAtTarget_ = 0;
     std::vector<std::string> faults_;
 };
 
@@ -408,6 +411,28 @@ void Soak::PlayGrab() {
         }
         PlayCheck aimed = driver_.AimAtPrize();
         if (!aimed && Refill()) aimed = driver_.AimAtPrize();
+        // The top of the pile can be a prize the claw cannot lift (wedged, or resting on
+        // a ledge): after a few tries at it the player picks another one.
+        if (aimed && aimed.reason == lastTarget_ && ++triesAtTarget_ >= 3) {
+            if (ClawMachine* m = GameManager::CurrentMachine()) {
+                std::vector<Vector3> others;
+                for (const CurrPrizeInfo& live : m->livePrizes) {
+                    const Platform::Transform* t = live.prizeT.get();
+                    if (!t || !t->gameObject().activeInHierarchy()) continue;
+                    const Vector3 p = t->position();
+                    if (p.x >= m->xLimits[0] && p.x <= m->xLimits[1] && p.z >= m->zLimits[0] && p.z <= m->zLimits[1])
+                        others.push_back(p);
+                }
+                if (!others.empty()) {
+                    const Vector3 p = others[std::uniform_int_distribution<size_t>(0, others.size() - 1)(random_)];
+                    if (driver_.AimAt(p.x, p.z)) ++otherTargets_;
+                }
+            }
+            triesAtTarget_ = 0;
+        } else if (aimed && aimed.reason != lastTarget_) {
+            lastTarget_ = aimed.reason;
+            triesAtTarget_ = 0;
+        }
         if (!aimed) {
             // Nothing on top within reach: anywhere in it.
             ++aimMisses_;
@@ -536,9 +561,9 @@ int Soak::Run() {
     }
 
     std::printf("\nsoak: %d grabs, %d prizes won, %d spins, %d applies, %d sets collected, %d prizes and %d claws bought, "
-                "%d restarts, %d refills, %d wallet top-ups, %d aims off the pile\n",
+                "%d restarts, %d refills, %d wallet top-ups, %d aims off the pile, %d at another prize than the top\n",
                 grabs_, won_, spins_, applies_, collects_, prizesBought_, clawsBought_, restarts_, refills_, topUps_,
-                aimMisses_);
+                aimMisses_, otherTargets_);
     if (rounds.size() >= 2) {
         // Growth is judged from the end of the warm-up (the caches of sprites and models
         // fill as new prizes and claws first show), or from the first round of a short run.

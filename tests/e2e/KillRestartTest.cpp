@@ -151,10 +151,14 @@ TEST(KillRestart, AKillAtAnyMomentOfTheSaveLeavesThePreviousOrTheNewWholeFile) {
         pid = StartGame(data, out);
         ASSERT_GT(pid, 0);
         const int mode = cycle % 10;
-        // Long enough, mostly, for the save to be loaded, so that the quit request saves;
-        // the run that is let through surely is.
-        if (mode == 9) EXPECT_TRUE(WaitUntilReady(log, ready, 60));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 700)(random)));
+        if (mode == 7) {
+            // Any moment of the start-up, when a quit request may find no save loaded yet.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 600)(random)));
+        } else {
+            // Once the save is loaded the quit request saves; however slow the build is.
+            EXPECT_TRUE(WaitUntilReady(log, ready, 60));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 100)(random)));
+        }
         ::kill(pid, SIGTERM);
         int status = 0;
         if (mode == 9) {
