@@ -2,8 +2,27 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+
+# nab_optional_framework(OPTION PACKAGE RESULT): RESULT is true when OPTION asks for the
+# framework (ON: it must be there; AUTO: if it is there).
+function(nab_optional_framework option package result)
+  set(${result} OFF PARENT_SCOPE)
+  if(${option} STREQUAL "OFF" OR NOT ${option})
+    return()
+  endif()
+  if(${option} STREQUAL "AUTO")
+    find_package(${package} QUIET)
+    if(NOT ${package}_FOUND)
+      message(STATUS "${package} not found: ${option} is off (scripts/test.sh installs it)")
+      return()
+    endif()
+  else()
+    find_package(${package} REQUIRED)
+  endif()
+  set(${result} ON PARENT_SCOPE)
+endfunction()
+nab_optional_framework(NABTOPIA_TESTS GTest NAB_BUILD_TESTS)
+nab_optional_framework(NABTOPIA_BENCHMARKS benchmark NAB_BUILD_BENCHMARKS)
 
 # Debian's BulletConfig.cmake names a library that is not shipped; pkg-config works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

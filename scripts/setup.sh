@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game needs to build, run and test.
+# Installs the Debian packages the game needs to build and run; with --tests, also what
+# only the tests, benchmarks, sanitizer and fuzzing runs need.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
-PACKAGES=(
+GAME_PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  # test and benchmark frameworks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build ccache pkg-config
   # engine libraries
   nlohmann-json3-dev libglm-dev libbullet-dev
   libsdl2-dev libepoxy-dev libtinygltf-dev libstb-dev libpng-dev
   libfreetype-dev libfontconfig-dev librsvg2-dev libcairo2-dev
   libvorbis-dev libogg-dev
+  # the GL driver that draws the window
+  libgl1-mesa-dri libegl1
   # fonts the interface draws with
   fonts-noto-cjk fonts-dejavu-core
-  # windowless GL for tests and CI
-  xvfb xauth libgl1-mesa-dri libegl1 libegl-dev libgles-dev mesa-utils
+)
+
+TEST_PACKAGES=(
+  # test and benchmark frameworks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # clang with its sanitizer and fuzzer runtimes, llvm-symbolizer for their reports
+  clang libclang-rt-14-dev llvm
+  # windowless GL for the tests that draw
+  xvfb xauth libegl-dev libgles-dev mesa-utils
   # peer for the save-file format
   mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
 )
+
+packages=("${GAME_PACKAGES[@]}")
+case "${1:-}" in
+  --tests) packages+=("${TEST_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: setup.sh [--tests]" >&2; exit 2 ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -27,7 +42,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -102,7 +102,12 @@ Routine ClawMachine::EnterMachineRoutine() {
     if (Claw* c = CurrentClaw(); c && !c->skipPoseSync) c->SyncFingerPoses();
     if (gm) Time::SetTargetFrameRate(gm->physicsRate);
     if (cm) cm->EnterMachine(pitchLimits);
-    if (ui && ui->missionHud) ui->missionHud->gameObject().SetActive(true);
+    if (ui && ui->missionHud) {
+        // The HUD shows, and counts completions from, the set of the machine entered; the
+        // one played before may have left its own done missions in it.
+        ui->missionHud->ResetSlots();
+        ui->missionHud->gameObject().SetActive(true);
+    }
     co_await WaitForSeconds(0.1f);
 
     if (ui) {

@@ -456,6 +456,14 @@ Routine MissionHud::ResultRoutine() {
         m->SuspendCloseView(1);
     }
 
+    // A prize that arrived after the banners above (while the cabinet settled or filled)
+    // has a result of its own: the sequence runs again for it, or the mission it ends
+    // would never be celebrated, and a set it ends never closed.
+    if (!gm->missionsCompleted && (!progressedSlots.empty() || !newPrizes.empty())) {
+        resultRoutine = Routines::Start(ResultRoutine(), Phase::Fixed, *this, "result");
+        co_return;
+    }
+
     // Each result is saved with the cabinet, so a closed window loses at most the grab
     // in flight. The ended set is saved by the completion screen with its bonus.
     if (!gm->missionsCompleted) gm->SaveUser(true);

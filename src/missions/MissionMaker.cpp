@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "controls/ControlManager.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "localization/LocalizeTextManager.h"
@@ -402,6 +403,22 @@ Routine MissionMaker::ReturnToMachine() {
     gm->gameScreen = 2;
     gm->playState = 1;
     gm->SaveUser(true);
+    // A machine entered without missions came here before its controls were taken up:
+    // they are now, as entering with missions does, or the player could not play.
+    ControlManager* cm = ControlManager::Instance();
+    if (cm && !cm->machineControlEnabled) {
+        Time::SetTargetFrameRate(gm->physicsRate);
+        if (m->playPitch > 0) cm->SetPitch(m->playPitch, true);
+        cm->EnterMachine(m->pitchLimits);
+        cm->rotationLocked = false;
+        cm->controllerHidden = false;
+        if (ui) {
+            if (ui->missionHud) ui->missionHud->gameObject().SetActive(true);
+            if (ui->controller) ui->controller->blocksRaycasts = true;
+            ui->SlideMainMenu(1);
+            ui->SetMainMenuButtonsState(1);
+        }
+    }
     if (MissionHud* hud = MissionHud::Instance()) hud->Show(0);
     if (ui) {
         ui->PlayTransition(1);

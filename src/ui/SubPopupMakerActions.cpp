@@ -115,8 +115,10 @@ void SubPopupMaker::OnButtonPressed() {
         return;
     case 12:
         SetCoinState(1, false);
-        // The leave itself is the machine's exit routine; the dialog gives the screen back.
-        if (common) HidePanel(*common, true, true);
+        // The machine's exit routine does the leave (or gives input back when it cannot
+        // leave now); the dialog gives the screen back.
+        if (gm) gm->LeaveMachinePlay();
+        if (common) HidePanel(*common, true, false);
         Restore();
         return;
     case 13:

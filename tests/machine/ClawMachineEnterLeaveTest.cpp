@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/GameManager.h"
 #include "core/UserCodec.h"
 #include "machine/ClawMachine.h"
+#include "missions/MissionHud.h"
 #include "platform/Log.h"
 #include "support/PlayDriver.h"
 #include "ui/SubPopupMaker.h"
@@ -37,8 +40,9 @@ protected:
         ASSERT_NE(ui, nullptr);
     }
 
-    // Missions on the current machine, as the mission maker leaves them.
-    void SetMissions() {
+    // Missions on the current machine, as the mission maker leaves them, with the counts
+    // a set played so far has.
+    void SetMissions(std::array<int, 3> counts = {}) {
         SaveMachineData& data = gm->user.myMachineData[static_cast<size_t>(gm->user.currMachineId)];
         data.initMission = true;
         data.currentMission.clear();
@@ -46,8 +50,21 @@ protected:
             MissionInfo m;
             m.prizeIndex = p;
             m.countMax = 3;
+            m.count = counts[static_cast<size_t>(p)];
+            m.complete = m.count >= m.countMax;
             data.currentMission.push_back(m);
         }
+    }
+    void EnterAndSettle() {
+        ui->inputEnabled = false;
+        gm->EnterMachinePlay(0);
+        ASSERT_TRUE(driver.RunUntil([&] { return !gm->machineRoutine.IsRunning(); }, 20.0));
+    }
+    void LeaveAndSettle() {
+        ui->inputEnabled = false;
+        gm->LeaveMachinePlay();
+        ASSERT_TRUE(driver.RunUntil([&] { return !gm->machineRoutine.IsRunning() && gm->gameScreen == 0; }, 20.0));
+        driver.Run(1.0);
     }
 
     PlayDriver driver;
@@ -95,6 +112,32 @@ TEST_F(ClawMachineEnterLeaveTest, EnterFillsTheCabinetAndLeaveStoresItsPrizes) {
     auto decoded = DecodeUser(*bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded.value().myMachineData[static_cast<size_t>(gm->user.currMachineId)].currentPrize.size(), prizes);
+}
+
+TEST_F(ClawMachineEnterLeaveTest, TheMissionHudFollowsTheMachineEntered) {
+    // Two missions done in the first machine, none in the second: each entry shows and
+    // counts the set of the machine entered, not the one played before.
+    struct Visit {
+        bool switchRight;
+        std::array<int, 3> counts;
+        int completed;
+    };
+    for (Visit v : {Visit{false, {3, 3, 1}, 2}, Visit{true, {0, 1, 0}, 0}, Visit{false, {3, 0, 3}, 2}}) {
+        if (v.switchRight) {
+            ui->inputEnabled = false;
+            gm->SwitchMachine(false);
+            driver.Run(1.0);
+        }
+        SCOPED_TRACE("machine " + std::to_string(gm->user.currMachineId));
+        SetMissions(v.counts);
+        EnterAndSettle();
+        MissionHud* hud = MissionHud::Instance();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_TRUE(hud->gameObject().activeSelf());
+        EXPECT_EQ(hud->completedInSet, v.completed);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hud->celebrated[i], v.counts[i] >= 3) << "slot " << i;
+        LeaveAndSettle();
+    }
 }
 
 TEST_F(ClawMachineEnterLeaveTest, RefusalsGiveTheInterfaceBack) {

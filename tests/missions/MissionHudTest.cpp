@@ -142,6 +142,25 @@ TEST(MissionHud, AnEmptiedCabinetIsRefilledBeforeTheControlsReturn) {
     EXPECT_EQ(s.ui->controllerVisible, 1);
 }
 
+TEST(MissionHud, ThePrizeThatEndsTheSetArrivingAsAResultFinishesStillEndsIt) {
+    // Two missions done, the third one short of one prize. A prize of a done mission is
+    // won (already in the book); the third mission's last prize arrives while that result
+    // is finishing, after its banners. The set must end: with no open mission left, the
+    // cabinet is never filled again and no later result would end it.
+    HudScene s({3, 3, 2}, {true, true, false});
+    s.Data().collection[0] = true;
+    ASSERT_TRUE(s.Drop(0));
+    ASSERT_TRUE(s.RunUntil([&] { return s.hud->resultRoutine.IsRunning() && s.hud->rankPoints == 0; }, 10.0));
+    s.Run(0.2);
+    ASSERT_TRUE(s.hud->resultRoutine.IsRunning());
+    s.hud->AddMissionCount(2);
+    ASSERT_TRUE(s.Settle());
+    EXPECT_TRUE(s.gm->missionsCompleted);
+    EXPECT_FALSE(s.Data().initMission);
+    for (const MissionInfo& m : s.Data().currentMission) EXPECT_FALSE(m.complete);
+    EXPECT_TRUE(s.hud->progressedSlots.empty());
+}
+
 TEST(MissionHud, PointsArrivingDuringTheCountUpAreKept) {
     HudScene s;
     ASSERT_TRUE(s.Drop(1));

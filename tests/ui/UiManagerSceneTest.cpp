@@ -62,5 +62,22 @@ TEST_F(UiManagerSceneTest, CreationLeavesTheInitialStates) {
     EXPECT_FLOAT_EQ(ui->pageShift, 720 * 1.1f);
 }
 
+TEST_F(UiManagerSceneTest, MainMenuSlidesOutBelowTheScreenAndBackToTheBottomEdge) {
+    RectTransform& menu = *ui->mainMenuRoot;
+    ui->SlideMainMenu(2);
+    const Vector3 resting = menu.localPosition();
+    // Out: wholly below the bottom edge, whatever the canvas's shape; back: where it was.
+    struct Step {
+        int mode;
+        float anchoredY;
+    };
+    for (Step step : {Step{0, -350}, Step{1, 0}, Step{0, -350}, Step{1, 0}}) {
+        ui->SlideMainMenu(step.mode);
+        Run(0.5);
+        EXPECT_FLOAT_EQ(menu.anchoredPosition.y, step.anchoredY) << "mode " << step.mode;
+        EXPECT_NEAR(menu.localPosition().y, resting.y + step.anchoredY, 1e-3f) << "mode " << step.mode;
+    }
+}
+
 }  // namespace
 }  // namespace Nabtopia::Game
