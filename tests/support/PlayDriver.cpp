@@ -756,6 +756,7 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         v.value = number(gm->gameScreen, "screen") == c.number;
         break;
     case ConditionKind::Idle: fromCheck(Idle()); break;
+    case ConditionKind::Noted: fromCheck(AsNoted()); break;
     case ConditionKind::Saved: break;
     }
     return v;
