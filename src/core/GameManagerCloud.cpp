@@ -323,6 +323,8 @@ Routine GameManager::ApplyCloudDataRoutine(std::vector<uint8_t> bytes) {
         for (size_t k = 0; k < 3; ++k) m->pooledPrizeIndex[k] = data.currentMission[k].prizeIndex;
     }
     RestorePrizes();
+    // Restoring puts each cabinet away again; the lobby's machine stays in view.
+    if (ClawMachine* shown = currentMachine.get()) shown->gameObject().SetActive(true);
     if (ControlManager* controls = ControlManager::Instance()) controls->ResetLobbyRotation();
     if (SoundManager* sound = SoundManager::Instance()) sound->ApplySettings(true);
     if (ui) {
