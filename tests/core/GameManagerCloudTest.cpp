@@ -177,6 +177,8 @@ protected:
 
 TEST_F(CloudFixture, SaveGivesTheSlotTheSaveFileBytesAndItsDetails) {
     gm->user.coin = 777;
+    // The stored lock flag says nothing: a first play leaves it clear on every machine.
+    for (SaveMachineData& d : gm->user.myMachineData) d.unLock = false;
     gm->CloudSave();
     EXPECT_EQ(ResultDialog(), 22);
     ASSERT_TRUE(fs::exists(SlotPath()));
