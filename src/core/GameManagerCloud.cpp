@@ -112,9 +112,9 @@ void GameManager::CommitSavedGame(const SavedGameMetadata& slot, const std::vect
     SavedGameMetadata update = slot;
     update.playedTime = playedTime;
     update.description = "Saved game at " + FormatDateTimeText(LocalNow());
-    int64_t machinesOwned = 0;
-    for (const SaveMachineData& m : user.myMachineData) machinesOwned += m.unLock ? 1 : 0;
-    update.details = {{"coins", user.coin}, {"score", user.score}, {"machines", machinesOwned}};
+    // The machines the save holds; their stored lock flag is never set by the game.
+    const auto machinesHeld = static_cast<int64_t>(user.myMachineData.size());
+    update.details = {{"coins", user.coin}, {"score", user.score}, {"machines", machinesHeld}};
     Services::Current().gameService().CommitSavedGame(update, bytes,
                                                       [](ServiceStatus status, const SavedGameMetadata& committed) {
                                                           if (GameManager* gm = Instance())
@@ -323,6 +323,8 @@ Routine GameManager::ApplyCloudDataRoutine(std::vector<uint8_t> bytes) {
         for (size_t k = 0; k < 3; ++k) m->pooledPrizeIndex[k] = data.currentMission[k].prizeIndex;
     }
     RestorePrizes();
+    // Restoring puts each cabinet away again; the lobby's machine stays in view.
+    if (ClawMachine* shown = currentMachine.get()) shown->gameObject().SetActive(true);
     if (ControlManager* controls = ControlManager::Instance()) controls->ResetLobbyRotation();
     if (SoundManager* sound = SoundManager::Instance()) sound->ApplySettings(true);
     if (ui) {

@@ -177,6 +177,8 @@ protected:
 
 TEST_F(CloudFixture, SaveGivesTheSlotTheSaveFileBytesAndItsDetails) {
     gm->user.coin = 777;
+    // The stored lock flag says nothing: a first play leaves it clear on every machine.
+    for (SaveMachineData& d : gm->user.myMachineData) d.unLock = false;
     gm->CloudSave();
     EXPECT_EQ(ResultDialog(), 22);
     ASSERT_TRUE(fs::exists(SlotPath()));
@@ -285,6 +287,24 @@ TEST_F(CloudFixture, InstallTable) {
              }
              EXPECT_EQ(Machine(1).machineInfo.currentClawid, 0);
          }},
+        {"a cabinet saved inside the machine shown in the lobby",
+         [](User& u) {
+             CurrentPrizeInfo p;
+             p.index = 2;
+             p.position = {0.1f, 1, 0};
+             p.rotation = {0, 0, 0, 1};
+             u.myMachineData[0].currentPrize.push_back(p);
+         },
+         nullptr,
+         [&] {
+             ClawMachine& m = Machine(0);
+             EXPECT_TRUE(m.gameObject().activeSelf()) << "the lobby's machine is still shown";
+             ASSERT_EQ(m.livePrizes.size(), 1u);
+             EXPECT_EQ(m.livePrizes[0].index, 2);
+             ASSERT_TRUE(m.livePrizes[0].dummyT);
+             EXPECT_TRUE(m.livePrizes[0].dummyT->gameObject().activeInHierarchy()) << "its still copy lies in the cabinet";
+             EXPECT_FALSE(Machine(1).gameObject().activeSelf()) << "the other machine stays away";
+         }},
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case invalid[] = {
@@ -343,6 +363,9 @@ TEST_F(CloudFixture, InstallTable) {
         DismissResult();
     }
 
+    // The lobby shows machine 0.
+    gm->currentMachine = &Machine(0);
+    Machine(1).gameObject().SetActive(false);
     for (const Case& c : valid) {
         SCOPED_TRACE(c.name);
         gm->user = current;

@@ -109,6 +109,7 @@ TEST(PlayScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(s.text, "out/lobby.PNG");
     EXPECT_EQ(Only("quit").kind, StepKind::Quit);
     EXPECT_EQ(Only("restart").kind, StepKind::Restart);
+    EXPECT_EQ(Only("note").kind, StepKind::Note);
     s = Only("  tap A/B   # the button");
     EXPECT_EQ(s.source, "tap A/B");
     EXPECT_EQ(s.line, 1);
@@ -136,6 +137,7 @@ TEST(PlayScriptParse, EveryConditionAndItsNegation) {
         {"idle", ConditionKind::Idle, false, 0, "", ""},
         {"not not idle", ConditionKind::Idle, false, 0, "", ""},
         {"saved", ConditionKind::Saved, false, 0, "", ""},
+        {"noted", ConditionKind::Noted, false, 0, "", ""},
     };
     for (const Case& c : cases) {
         PlayStep s = Only(std::string("expect ") + c.text);
@@ -213,6 +215,8 @@ TEST(PlayScriptParse, ScriptsThatCannotRunNameTheLineAndTheFault) {
         {"expect text A", "line 1: usage: text PATH \"TEXT\""},
         {"expect idle now", "line 1: usage: idle"},
         {"grab twice", "line 1: usage: grab"},
+        {"note coins", "line 1: usage: note"},
+        {"expect noted 3", "line 1: usage: noted"},
         {"repeat -2\nend", "line 1: a repeat count cannot be negative"},
         {"start\nrepeat 3\n  run 1\n", "line 2: \"repeat 3\" has no \"end\""},
         {"if idle\n  repeat 2\n  end\n", "line 1: \"if idle\" has no \"end\""},

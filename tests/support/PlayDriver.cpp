@@ -787,6 +787,7 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         break;
     case ConditionKind::Idle: fromCheck(Idle()); break;
     case ConditionKind::ReelPrize: v = ReelShowsPrize(c.number); break;
+    case ConditionKind::Noted: fromCheck(AsNoted()); break;
     case ConditionKind::Saved: break;
     }
     return v;

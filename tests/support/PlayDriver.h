@@ -124,6 +124,11 @@ public:
     PlayCheck Idle() const;
     // player.dat exists in the data folder and decodes.
     PlayCheck Saved() const;
+    // Remembers what a player keeps from one play to the next (coins, prizes won, the
+    // machine chosen, the prizes in its cabinet), across restarts; `AsNoted` passes when
+    // they are as remembered and names each that is not.
+    PlayCheck Note();
+    PlayCheck AsNoted() const;
     PlayValue Evaluate(const PlayCondition& condition) const;
 
     // Where a tap on the element lands, or why a finger could not tap it there.
@@ -148,6 +153,11 @@ private:
     bool keepDataDir_ = false;
     std::optional<std::string> savedLocale_;
     std::unique_ptr<Platform::Engine> engine_;
+    struct Kept {
+        int coins = 0, prizesWon = 0, machine = 0, cabinetPrizes = 0;
+    };
+    std::optional<Kept> noted_;
+    std::optional<Kept> KeptNow() const;
 };
 
 // The locale name that makes the game see system language 0..4.

@@ -82,6 +82,7 @@ PlayScriptRunner::Flow PlayScriptRunner::RunStep(const PlayStep& step) {
     case StepKind::Shot: return check(driver_.Shot(step.text));
     case StepKind::Quit: return check(driver_.Quit());
     case StepKind::Restart: return check(driver_.Restart());
+    case StepKind::Note: return check(driver_.Note());
     case StepKind::Expect: {
         std::string detail;
         std::optional<bool> holds = Holds(step, step.condition, &detail);

@@ -107,6 +107,9 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
     } else if (name == "idle" || name == "saved") {
         need(0, name == "idle" ? "idle" : "saved");
         c.kind = name == "idle" ? ConditionKind::Idle : ConditionKind::Saved;
+    } else if (name == "noted") {
+        need(0, "noted");
+        c.kind = ConditionKind::Noted;
     } else {
         Fail("unknown condition \"" + name + "\" (active, hidden, text, coins, prizes, state, screen, idle, saved)");
     }
@@ -204,6 +207,9 @@ PlayStep Command(const std::vector<std::string>& w) {
         if (w.size() < 3 || w[1] != "if") Fail("usage: break if CONDITION");
         s.kind = StepKind::BreakIf;
         s.condition = Condition(w, 2, w.size());
+    } else if (name == "note") {
+        Arity(w, 1, 0, "note");
+        s.kind = StepKind::Note;
     } else {
         Fail("unknown command \"" + name + "\"");
     }

@@ -20,7 +20,7 @@ namespace Nabtopia::Game::Testing {
 // Splits one line into words; nothing (with the reason) for an unclosed quote.
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, std::string& error);
 
-enum class ConditionKind { Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, ReelPrize };
+enum class ConditionKind { Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, ReelPrize, Noted };
 
 struct PlayCondition {
     ConditionKind kind = ConditionKind::Idle;
@@ -32,7 +32,7 @@ struct PlayCondition {
 
 enum class StepKind {
     Start, Run, Tap, Press, Drag, Swipe, Key, AimPrize, AimPoint, Grab,
-    Until, Expect, Shot, Quit, Restart, If, Repeat, BreakIf
+    Until, Expect, Shot, Quit, Restart, If, Repeat, BreakIf, Note
 };
 
 struct PlayStep {
