@@ -115,6 +115,7 @@ void SubPopupMaker::OnButtonPressed() {
         return;
     case 13:
         Close();
+        if (ui && ui->showPrize) ui->showPrize->SharePhoto();
         return;
     case 15:
         BlockBackKey();
@@ -232,8 +233,13 @@ void SubPopupMaker::Close() {
         break;
     }
     if (ui) {
-        if (closed == 13 || closed == 36) ui->ResolveBackUiState();
-        else ui->RestorePreviousUiState();
+        if (closed == 13 || closed == 36) {
+            ui->ResolveBackUiState();
+            // The viewer hid itself for the dialog.
+            if (ui->showPrize) ui->showPrize->RefreshPreview();
+        } else {
+            ui->RestorePreviousUiState();
+        }
     }
     // The dialogs that went at once make way for the next one now; the others when faded.
     if (!IsOpen()) OnClosed();
@@ -284,11 +290,7 @@ void SubPopupMaker::ExchangeCollection() {
     GameManager* gm = GameManager::Instance();
     UiManager* ui = UiManager::Instance();
     if (!gm || !ui || !ui->showPrize) return;
-    const int prize = ui->showPrize->prize;
-    const int machine = gm->user.currMachineId;
-    if (machine < 0 || machine >= static_cast<int>(gm->user.myMachineData.size())) return;
-    auto& counts = gm->user.myMachineData[static_cast<size_t>(machine)].collectionCount;
-    if (prize >= 0 && prize < static_cast<int>(counts.size())) counts[static_cast<size_t>(prize)] = 0;
+    ui->showPrize->ExchangeCollection();
     gm->collectionCountChanged = true;
 }
 
