@@ -11,6 +11,7 @@
 #include "machine/ClawMachine.h"
 #include "platform/Engine.h"
 #include "platform/anim/Tween.h"
+#include "platform/render/MeshRenderer.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -259,6 +260,99 @@ void ControlManager::ResetLobbyRotation() {
 
 void ControlManager::ResetPreview() {
     if (customizePreviewControl) customizePreviewControl->ResetRotation();
+}
+
+namespace {
+
+// The image's size in logical pixels, at least one.
+std::pair<int, int> PixelSize(RawImage& image) {
+    Vector3 c[4];
+    image.rectTransform().GetWorldCorners(c);
+    const int w = static_cast<int>(std::lround(std::fabs(c[2].x - c[0].x)));
+    const int h = static_cast<int>(std::lround(std::fabs(c[2].y - c[0].y)));
+    return {std::max(1, w), std::max(1, h)};
+}
+
+}  // namespace
+
+void ControlManager::ShowPreviewOn(RawImage& screen) {
+    if (!previewCamera) return;
+    if (previewScreen && previewScreen.get() != &screen) {
+        previewScreen->renderTexture = nullptr;
+        previewScreen->SetEnabled(false);
+    }
+    if (!previewScreen) {
+        ownClearFlags = previewCamera->clearFlags;
+        ownBackground = previewCamera->backgroundColor;
+    }
+    previewScreen = &screen;
+    // Where no model stands the page shows through.
+    previewCamera->clearFlags = CameraClearFlags::SolidColor;
+    previewCamera->backgroundColor = Color(0, 0, 0, 0);
+    previewCamera->rect = Rect(0, 0, 1, 1);
+    screen.uvRect = Rect(0, 0, 1, 1);
+    FitPreviewTarget();
+}
+
+void ControlManager::ReleasePreviewScreen(const RawImage& screen) {
+    if (previewScreen.get() != &screen) return;
+    previewScreen->renderTexture = nullptr;
+    previewScreen->SetEnabled(false);
+    previewScreen = nullptr;
+    if (previewCamera) {
+        previewCamera->targetTexture = nullptr;
+        previewCamera->clearFlags = ownClearFlags;
+        previewCamera->backgroundColor = ownBackground;
+    }
+    if (previewTarget) previewTarget->Release();
+    previewTarget = nullptr;
+}
+
+void ControlManager::FitPreviewTarget() {
+    if (!previewScreen || !previewCamera) return;
+    auto [w, h] = PixelSize(*previewScreen);
+    if (!previewTarget || previewTarget->width() != w || previewTarget->height() != h) {
+        if (previewTarget) previewTarget->Release();
+        previewTarget = std::make_shared<RenderTexture>(w, h, 24);
+    }
+    previewCamera->targetTexture = previewTarget;
+    previewScreen->renderTexture = previewTarget;
+    previewScreen->SetEnabled(previewCamera->isActiveAndEnabled());
+}
+
+void ControlManager::FramePreview(Transform& model) {
+    if (!previewRig) return;
+    Transform& rigT = previewRig->transform();
+    // The box at full size: a model may be shrunk for its pop-in.
+    const Vector3 scale = model.localScale();
+    model.SetLocalScale(Vector3::One());
+    model.SetPosition(rigT.position());
+    bool any = false;
+    Bounds box;
+    for (Renderer* r : model.gameObject().GetComponentsInChildren<Renderer>(true)) {
+        bool shown = true;
+        for (const GameObject* g = &r->gameObject(); g && g != &model.gameObject(); g = g->parent()) shown = shown && g->activeSelf();
+        Bounds b;
+        if (!shown || !r->GetWorldBounds(b)) continue;
+        if (!any) box = b;
+        box.min = Vector3::Min(box.min, b.min);
+        box.max = Vector3::Max(box.max, b.max);
+        any = true;
+    }
+    model.SetLocalScale(scale);
+    if (!any) return;
+    model.SetPosition(rigT.position() + (rigT.position() - box.center()));
+    if (!previewCamera) return;
+    const float radius = std::max(0.01f, box.size().Magnitude() * 0.5f);
+    const float halfV = previewCamera->fieldOfView * 0.5f * Mathf::Deg2Rad;
+    const float halfH = std::atan(std::tan(halfV) * previewCamera->aspect());
+    const float distance = radius / std::sin(std::min(halfV, halfH)) + previewCamera->nearClipPlane;
+    previewCamera->transform().SetLocalPosition({0, 0, -distance});
+    previewCamera->transform().SetLocalRotation(Quaternion::Identity());
+}
+
+void ControlManager::LateUpdate() {
+    if (previewScreen) FitPreviewTarget();
 }
 
 }  // namespace Nabtopia::Game

@@ -11,6 +11,8 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/Graphic.h"
 
 namespace Nabtopia::Game {
 
@@ -66,6 +68,22 @@ public:
     void ResetLobbyRotation();
     void ResetPreview();
 
+    // The interface is drawn after every camera, so a preview that stands inside a page
+    // is drawn into a picture that an image of the page shows: the preview camera draws
+    // into a target of `screen`'s size with a clear, transparent background, and the
+    // image shows it only while the camera draws. A new screen takes the picture over.
+    void ShowPreviewOn(Platform::RawImage& screen);
+    // Back to drawing on the screen itself; only the screen that holds the picture can
+    // give it back (a page closing after a viewer took over leaves it alone).
+    void ReleasePreviewScreen(const Platform::RawImage& screen);
+    // Frames a model for the preview camera: the centre of its box moves to the rig's
+    // centre (where drags turn the view) and the camera backs off until the whole box
+    // fits the picture, so a claw and a whole cabinet both fill it.
+    void FramePreview(Platform::Transform& model);
+    // Keeps the target the size of its image and hides a picture the camera no longer
+    // draws (a hidden rig would leave the last frame on the page).
+    void LateUpdate() override;
+
     // Interface input (the shell's lock shared by buttons, swipes and the joystick).
     static bool InterfaceInputAllowed();
     static void AllowInterfaceInput(bool allowed);
@@ -98,8 +116,13 @@ public:
     Platform::Ref<PreviewControl> prizePreviewControl;
     Platform::Ref<PreviewControl> customizePreviewControl;
     Platform::Ref<Platform::Transform> rig;
+    Platform::Ref<Platform::RawImage> previewScreen;  // the image showing the preview, if any
+    Platform::RenderTexturePtr previewTarget;
 
 private:
+    void FitPreviewTarget();
+    Platform::CameraClearFlags ownClearFlags = Platform::CameraClearFlags::Depth;
+    Platform::Color ownBackground;
     Platform::Transform* FindMainCamera() const;
     static inline ControlManager* instance_ = nullptr;
 };

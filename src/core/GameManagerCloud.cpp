@@ -373,15 +373,11 @@ void GameManager::ReapplyMachineData(const std::vector<int>& oldClaws, const std
         if (data.currentClaw != oldClaw) {
             // The old claw comes off first: it is the one hung now.
             m->machineInfo.currentClawid = oldClaw;
-            m->SwapClawAndDummy(0);
-            if (oldClaw >= 0 && oldClaw < static_cast<int>(m->claws.size()))
-                if (Transform* dummy = m->claws[static_cast<size_t>(oldClaw)].dummy.get()) dummy->gameObject().SetActive(false);
-            m->AttachClaw(data.currentClaw);
+            m->ChangeClaw(data.currentClaw);
         }
         if (data.currentClawBox != oldBox) {
-            if (oldBox >= 0 && oldBox < static_cast<int>(m->clawBoxes.size()))
-                if (GameObject* box = m->clawBoxes[static_cast<size_t>(oldBox)].clawBoxGo.get()) box->SetActive(false);
-            m->SetClawBox(data.currentClawBox);
+            m->machineInfo.currentClawBoxId = oldBox;
+            m->ChangeClawBox(data.currentClawBox);
         }
         if (data.currentColor != oldColor) m->SetColor(data.currentColor);
     }

@@ -142,8 +142,13 @@ public:
     // Claw hanging (shared with entering and equipping).
     void SwapClawAndDummy(int n);
     void AttachClaw(int n);
+    // Takes the hung claw off and hangs claw n (nothing when n hangs already); inside
+    // the machine the carriage goes back to the middle with its stops cleared.
+    void ChangeClaw(int n);
     // Equip claw box / cabinet colour n (the machine and its save entry).
     void SetClawBox(int n);
+    // Puts the current claw box back in the props pool, then equips box n.
+    void ChangeClawBox(int n);
     void SetColor(int n);
 
     // The machine's save entry, or null before the player state has one.

@@ -66,7 +66,7 @@ void PlaceInPreview(Transform& model) {
         }
     };
     Walk::Layer(model.gameObject());
-    if (ControlManager* cm = Controls(); cm && cm->previewRig) model.SetPosition(cm->previewRig->transform().position());
+    if (ControlManager* cm = Controls()) cm->FramePreview(model);
 }
 
 // An item's icon: its table entry, else the rendered icon file of the machine.
@@ -216,6 +216,8 @@ void Customize::Init() {
             }
         }
     }
+    previewScreen = Part<RawImage>(self, "Top/Preview/Image_Preview");
+    if (previewScreen) previewScreen->SetEnabled(false);
     self.SetActive(false);
     initialized = true;
 }
@@ -410,25 +412,9 @@ void Customize::ResetCellColor(int t) {
 }
 
 void Customize::EquipOn(ClawMachine& m, int kind, int index) {
-    SaveMachineData* d = ShopPurchase::Data();
-    if (kind == 0) {
-        const int old = m.machineInfo.currentClawid;
-        if (old != index && old >= 0 && old < static_cast<int>(m.claws.size())) {
-            Claws& entry = m.claws[static_cast<size_t>(old)];
-            if (entry.clawT) entry.clawT->gameObject().SetActive(false);
-            if (entry.dummy) entry.dummy->gameObject().SetActive(false);
-        }
-        if (m.clawAnchorT) m.AttachClaw(index);
-        m.machineInfo.currentClawid = index;
-        if (d) d->currentClaw = index;
-    } else if (kind == 1) {
-        const int old = m.machineInfo.currentClawBoxId;
-        if (old != index && old >= 0 && old < static_cast<int>(m.clawBoxes.size()))
-            if (GameObject* box = m.clawBoxes[static_cast<size_t>(old)].clawBoxGo.get()) box->SetActive(false);
-        m.SetClawBox(index);
-    } else {
-        m.SetColor(index);
-    }
+    if (kind == 0) m.ChangeClaw(index);
+    else if (kind == 1) m.ChangeClawBox(index);
+    else m.SetColor(index);
 }
 
 void Customize::SelectProp(int list, int index, bool shrinkPreview) {
@@ -591,8 +577,8 @@ void Customize::ShowPreview() {
     TempValues* t = Temp();
     ControlManager* cm = Controls();
     if (!m || !t) return;
-    if (cm && cm->previewCamera) cm->previewCamera->rect = Rect(0, 0.34f, 1, 0.66f);
     if (cm && cm->previewRig) cm->previewRig->SetActive(true);
+    if (cm && previewScreen) cm->ShowPreviewOn(*previewScreen);
     if (cm) cm->SetControlMode(ControlManager::ControlMode::CustomizeView);
     previewT = PreviewModelFor(*m, t->prevContentId, *t);
     if (t->prevContentId == 2) {
@@ -649,7 +635,7 @@ void Customize::ClosePreview() {
         previewT->SetLocalScale(Vector3::One());
     }
     ControlManager* cm = Controls();
-    if (cm && cm->previewCamera) cm->previewCamera->rect = Rect(0, 0, 1, 1);
+    if (cm && previewScreen) cm->ReleasePreviewScreen(*previewScreen);
     if (cm && cm->previewRig) cm->previewRig->SetActive(false);
     ClawMachine* m = ShopPurchase::Machine();
     if (m && m->bodyMaterial) {

@@ -91,6 +91,8 @@ public:
     Platform::Ref<Platform::ScrollRect> scroll;
     std::vector<Platform::Ref<Platform::GameObject>> emptyCells;  // five per page
     Platform::Ref<Platform::RawImage> previewBackground;
+    // Shows the preview camera's picture between the pattern and the item's name.
+    Platform::Ref<Platform::RawImage> previewScreen;
     Platform::Ref<Platform::GameObject> cellTemplate;   // scene; released by Init
     Platform::Ref<Platform::GameObject> emptyTemplate;  // scene; released by Init
     bool textsDirty = false;

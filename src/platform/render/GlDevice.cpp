@@ -438,7 +438,9 @@ bool GlDevice::RenderCamera(Camera& camera) {
     bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && sky.visible;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& bg = camera.backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        // A picture drawn for the interface keeps its background's alpha, so a clear
+        // background lets the page show through; the screen itself stays opaque.
+        glClearColor(bg.r, bg.g, bg.b, camera.targetTexture ? bg.a : 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
