@@ -79,6 +79,8 @@ void ShowPrize::Describe(Fields<ShowPrize>& f) {
 void ShowPrize::Init() {
     GameObject& self = gameObject();
     background = self.GetComponent<RawImage>();
+    previewScreen = Get<RawImage>(self, "Image_Preview");
+    if (previewScreen) previewScreen->SetEnabled(false);
     if (ControlManager* controls = ControlManager::Instance(); controls && controls->previewCamera) {
         Transform& camera = controls->previewCamera->transform();
         if (camera.childCount() > 0) {
@@ -217,7 +219,8 @@ void ShowPrize::PopInModel() {
         Tweens::Cancel(model.gameObject());
         model.SetLocalScale(known->second);
         JoinPreviewLayer(model.gameObject());
-        if (controls && controls->previewRig) model.SetPosition(controls->previewRig->transform().position());
+        if (controls && previewScreen) controls->ShowPreviewOn(*previewScreen);
+        if (controls) FrameForPhoto(*controls, model);
     }
     if (root && ui && previewT) {
         ui->PopInWithChild(*root, root->gameObject(), *previewT);
@@ -227,6 +230,15 @@ void ShowPrize::PopInModel() {
     } else if (ui) {
         ui->inputEnabled = true;
     }
+}
+
+void ShowPrize::FrameForPhoto(ControlManager& controls, Transform& model) {
+    controls.FramePreview(model);
+    // Framed for the whole width, the model would not fit the photo's square: back off
+    // until it fits that instead.
+    if (!controls.previewCamera) return;
+    Transform& camera = controls.previewCamera->transform();
+    camera.SetLocalPosition(camera.localPosition() * (static_cast<float>(kTargetWidth) / photoSize.x));
 }
 
 void ShowPrize::HideModel() {
@@ -283,7 +295,10 @@ void ShowPrize::Close() {
     StopBackgroundScroll();
     if (wasShowing)
         if (ControlManager* controls = ControlManager::Instance()) controls->SetControlMode(modeBefore);
-    if (ControlManager* controls = ControlManager::Instance(); controls && controls->previewRig) controls->previewRig->SetActive(false);
+    if (ControlManager* controls = ControlManager::Instance()) {
+        if (controls->previewRig) controls->previewRig->SetActive(false);
+        if (previewScreen) controls->ReleasePreviewScreen(*previewScreen);
+    }
     if (backdrop) backdrop->SetActive(false);
     photo = nullptr;
     HideModel();
@@ -317,7 +332,9 @@ Routine ShowPrize::PhotoRoutine() {
     auto picture = std::make_shared<Texture>(static_cast<int>(photoSize.x), static_cast<int>(photoSize.y), "ShareImage");
     picture->mipmaps = false;
     bool taken = false;
+    RenderTexturePtr shown;
     if (camera) {
+        shown = camera->targetTexture;
         camera->targetTexture = target;
         taken = camera->Render();
     }
@@ -327,7 +344,8 @@ Routine ShowPrize::PhotoRoutine() {
                          picture->height()};
     taken = taken && target->ReadPixels(square, *picture, 0, 0);
     target->Release();
-    if (camera) camera->targetTexture = nullptr;
+    // The camera goes back to the picture that the viewer shows.
+    if (camera) camera->targetTexture = shown;
 
     if (!taken) {
         // No renderer (a run without a window): there is no picture to share, and the

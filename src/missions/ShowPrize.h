@@ -61,6 +61,8 @@ public:
     std::array<Platform::Ref<Platform::RectTransform>, 3> buttons{};
     Platform::Ref<Platform::CanvasGroup> exchangeGroup;
     Platform::Ref<Platform::RawImage> background;
+    // Shows what the preview camera draws, above the background and below the root.
+    Platform::Ref<Platform::RawImage> previewScreen;
     Platform::Ref<Platform::GameObject> backdrop;
     Platform::MaterialPtr backdropMaterial;
     Platform::Ref<Platform::Transform> previewT;
@@ -84,6 +86,7 @@ private:
     void StartBackgroundScroll();
     void StopBackgroundScroll();
     void PopInModel();
+    void FrameForPhoto(ControlManager& controls, Platform::Transform& model);
     void HideModel();
     // A model's scale as first seen: a pop-in cut short never shrinks it for good.
     std::vector<std::pair<Platform::Ref<Platform::Transform>, Platform::Vector3>> restScales_;

@@ -129,7 +129,8 @@ TEST_F(ShowPrizePhotoTest, ACaptureIsTheMiddleOfThePreviewOnABackdropAndSharesAs
     // Only the photo saw the backdrop; the target is given back.
     ControlManager* controls = ControlManager::Instance();
     EXPECT_FALSE(viewer->backdrop->activeSelf());
-    EXPECT_FALSE(controls->previewCamera->targetTexture);
+    EXPECT_TRUE(controls->previewCamera->targetTexture && controls->previewCamera->targetTexture == controls->previewTarget)
+        << "the camera draws for the viewer's screen again";
     EXPECT_FALSE(viewer->root->gameObject().activeSelf()) << "the viewer makes way for the question";
 
     ASSERT_EQ(PngCount(home.pictures()), 0);
@@ -155,6 +156,15 @@ TEST_F(ShowPrizePhotoTest, ACaptureIsTheMiddleOfThePreviewOnABackdropAndSharesAs
 TEST_F(ShowPrizePhotoTest, WithoutDrawingThePlayerIsToldNoPictureWasTaken) {
     Open(false);
     if (HasFatalFailure()) return;
+    // A drag on the model turns the view around it.
+    ControlManager* controls = ControlManager::Instance();
+    const Quaternion before = controls->previewRig->transform().rotation();
+    std::string error;
+    const auto area = Testing::PlayPath::Parse("*/PrizeViewer/Image_Preview", error);
+    ASSERT_TRUE(area) << error;
+    ASSERT_TRUE(driver->Drag(*area, {240, 0}, 0.4));
+    driver->Run(0.5);
+    EXPECT_GT(Quaternion::Angle(before, controls->previewRig->transform().rotation()), 20.0f);
     ASSERT_TRUE(driver->Tap("*/ShowPrizeRoot/Button_Photo"));
     ASSERT_TRUE(driver->RunUntil([] { return ServiceMessage::Instance() && ServiceMessage::Instance()->IsOpen(); }, 3));
     EXPECT_EQ(ServiceMessage::Instance()->text(), "The picture could not be taken.");

@@ -144,7 +144,8 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         const auto played = Played();
         if (c.sound < 0) EXPECT_TRUE(played.empty());
         else EXPECT_EQ(played, std::vector<std::string>{Clip(c.sound)});
-        EXPECT_TRUE(ui->backKeyBlocked);
+        // Closing the viewer of a prize just won gives the key back to the result sequence.
+        EXPECT_EQ(ui->backKeyBlocked, c.state != UiState::WonPrize);
         if (c.state == UiState::SubPopup) Run(0.3);
         switch (c.state) {
         case UiState::MainPopup: EXPECT_FALSE(ui->popupOpen); break;
