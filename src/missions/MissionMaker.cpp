@@ -384,31 +384,9 @@ Routine MissionMaker::ApplyRoutine() {
     }
     if (panels[0]) panels[0]->gameObject().SetActive(false);
     d->initMission = true;
-    if (gm) gm->machineRoutine = Routines::Start(ReturnToMachine(), Phase::Frame, *gm, "reset machine");
+    // The machine's own reset: pools for the new prizes, a fresh fill, the HUD and the controls.
+    if (gm) gm->machineRoutine = Routines::Start(m->ResetMachineRoutine(), Phase::Frame, *m, "reset machine");
     gameObject().SetActive(false);
-}
-
-// Back into the machine with the new set: pools for the new prizes, a fresh fill, the
-// HUD and the controls.
-Routine MissionMaker::ReturnToMachine() {
-    GameManager* gm = GameManager::Instance();
-    UiManager* ui = UiManager::Instance();
-    ClawMachine* m = gm ? MachineOf(gm, gm->user.currMachineId) : nullptr;
-    if (!m) co_return;
-    m->gameObject().SetActive(true);
-    m->Dispose();
-    m->BuildPrizePools(true);
-    co_await WaitUntilDone(Routines::Start(m->SpawnPrizesRoutine(), Phase::Fixed, *m));
-    gm->gameScreen = 2;
-    gm->playState = 1;
-    gm->SaveUser(true);
-    if (MissionHud* hud = MissionHud::Instance()) hud->Show(0);
-    if (ui) {
-        ui->PlayTransition(1);
-        ui->backKeyBlocked = false;
-        ui->SetControllerVisible(1);
-        ui->inputEnabled = true;
-    }
 }
 
 }  // namespace Nabtopia::Game

@@ -7,6 +7,7 @@
 #include "machine/ClawMachine.h"
 #include "missions/Customize.h"
 #include "missions/MissionHud.h"
+#include "missions/MissionMaker.h"
 #include "missions/Prizes.h"
 #include "missions/ShowPrize.h"
 #include "platform/services/Ads.h"
@@ -121,6 +122,7 @@ void SubPopupMaker::OnButtonPressed() {
         BlockBackKey();
         // The respin pays and spins with the mission maker; until it comes the dialog closes.
         Close();
+        if (ui && ui->missionMaker) Routines::Start(ui->missionMaker->RespinRoutine(), Phase::Frame, *ui->missionMaker);
         return;
     case 19:
         closing_ = true;
