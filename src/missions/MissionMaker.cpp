@@ -21,6 +21,8 @@ using namespace Platform;
 
 namespace {
 constexpr Rect kBackgroundRect{0, 0, 6.02f, 10.44f};
+// The hint's places below the spin button: shown, and out of sight under the panel.
+constexpr float kHintShownY = 12.0f;
 constexpr float kHintHiddenY = -350.0f;
 
 template <class T>
@@ -238,7 +240,7 @@ Routine MissionMaker::OpenRoutine() {
     co_await WaitForSeconds(0.6f);
     if (gm && ui && !gm->user.prizeShopTutorial && ui->missionSlotGuide) ui->missionSlotGuide->SetActive(true);
     if (ui) ui->SlideMainMenu(1);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], 0, 0.25f).SetEase(Ease::OutQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintShownY, 0.25f).SetEase(Ease::OutQuint);
     if (ui) ui->inputEnabled = true;
 }
 
@@ -252,7 +254,7 @@ void MissionMaker::OnSpinPressed() {
     totalBonus = 0;
     SetSpinButtons(false);
     if (UiManager* ui = UiManager::Instance()) ui->SlideMainMenu(0);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
     spinRunning = true;
     Routines::Start(SpinRoutine(), Phase::Fixed, *this, "spin");
 }
@@ -308,7 +310,7 @@ void MissionMaker::ShowCurrentMission() {
         ui->LockMainMenuButtons(false);
         ui->SlideMainMenu(0);
     }
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
     if (panels[0]) {
         if (ui) ui->PopIn(*panels[0]);
         else panels[0]->gameObject().SetActive(true);
@@ -346,7 +348,7 @@ Routine MissionMaker::RespinRoutine() {
     co_await WaitForSeconds(0.7f);
     StartHintBlink();
     if (ui) ui->SlideMainMenu(1);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], 0, 0.25f).SetEase(Ease::OutQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintShownY, 0.25f).SetEase(Ease::OutQuint);
     const int c = gm->user.currMachineId;
     if (c >= 0 && c < static_cast<int>(slotMachines.size()) && slotMachines[static_cast<size_t>(c)].missionslotGo)
         slotMachines[static_cast<size_t>(c)].missionslotGo->SetActive(true);
@@ -354,7 +356,11 @@ Routine MissionMaker::RespinRoutine() {
     SubPopupMaker* popup = ui && ui->subPopupMaker ? ui->subPopupMaker.get() : SubPopupMaker::Instance();
     if (popup && popup->IsOpen()) popup->Close();
     if (panels[1]) panels[1]->gameObject().SetActive(true);
-    if (ui) ui->SetCoinHighlight(0);
+    if (ui) {
+        ui->SetCoinHighlight(0);
+        // The reels are back as the opening left them: the dialog's block of the key ends here.
+        ui->backKeyBlocked = false;
+    }
     respinPending = false;
 }
 
