@@ -852,8 +852,10 @@ void UiManager::ShowLobby(float time) {
 
 void UiManager::SlideMainMenu(int mode) {
     if (!mainMenuRoot) return;
-    if (mode == 1) Tweens::MoveLocalY(*mainMenuRoot, 0.0f, 0.25f).SetEase(Ease::OutQuint);
-    else if (mode == 0) Tweens::MoveLocalY(*mainMenuRoot, -350.0f, 0.25f).SetEase(Ease::InQuint);
+    // Heights from the menu's resting place at the bottom edge, as mode 2 sets it (its
+    // local position is measured from the canvas's centre).
+    if (mode == 1) Tweens::MoveAnchoredY(*mainMenuRoot, 0.0f, 0.25f).SetEase(Ease::OutQuint);
+    else if (mode == 0) Tweens::MoveAnchoredY(*mainMenuRoot, -350.0f, 0.25f).SetEase(Ease::InQuint);
     else if (mode == 2) mainMenuRoot->SetAnchoredPosition({0, 0});
 }
 
