@@ -8,6 +8,7 @@
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
+#include "missions/PrizeIcon.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/anim/Tween.h"
@@ -273,7 +274,7 @@ int MissionMaker::FillResultRows() {
         CurrentMissionSlot& row = currentSlots[i];
         const bool collected = d && static_cast<size_t>(r.prizeId) < d->collection.size() && d->collection[static_cast<size_t>(r.prizeId)];
         if (row.newPrize) row.newPrize->SetActive(!collected);
-        if (row.icon && !p.Icon.empty() && p.Icon[0]) row.icon->sprite = Sprite::Create(p.Icon[0]);
+        if (row.icon) row.icon->sprite = PrizeIconSprite(*m, r.prizeId, 0);
         const int v = p.rank * r.maxCount;
         if (row.rank && ui && p.rank >= 1 && p.rank <= static_cast<int>(ui->rankIcons.size())) {
             row.rank->sprite = ui->rankIcons[static_cast<size_t>(p.rank - 1)];

@@ -11,6 +11,7 @@
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionMaker.h"
+#include "missions/PrizeIcon.h"
 #include "missions/PrizeMissionSlot.h"
 #include "missions/ShopGrid.h"
 #include "missions/ShopPurchase.h"
@@ -51,20 +52,7 @@ Color Palette(int index) {
 }
 
 // Sprite k of a prize's icons; the rendered icon file when the table carries none.
-SpritePtr PrizeIcon(const ClawMachine& machine, int prize, int k) {
-    const Prize& p = machine.prizes[static_cast<size_t>(prize)];
-    if (k < static_cast<int>(p.Icon.size()) && p.Icon[static_cast<size_t>(k)])
-        return Sprite::Create(p.Icon[static_cast<size_t>(k)]);
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    const std::string file = "sprites/icons/M" + std::to_string(machine.machineInfo.machineId) + "/Prize_" +
-                             std::to_string(prize) + (k == 1 ? "_Hud" : k == 3 ? "_Locked" : "") + ".png";
-    try {
-        return LoadSprite(engine->options().assetsDir, file);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
+SpritePtr PrizeIcon(const ClawMachine& machine, int prize, int k) { return PrizeIconSprite(machine, prize, k); }
 
 }  // namespace
 
