@@ -290,7 +290,7 @@ void ShowPrize::Close() {
         spinNewIcon = false;
     }
     CancelInvoke();
-    Routines::Kill("photo");
+    Routines::Kill(photoRoutine_);
     photoRunning = false;
     StopBackgroundScroll();
     if (wasShowing)
@@ -318,7 +318,7 @@ void ShowPrize::TakePhoto() {
         return;
     }
     photoRunning = true;
-    Routines::Start(PhotoRoutine(), Phase::Fixed, *this, "photo");
+    photoRoutine_ = Routines::Start(PhotoRoutine(), Phase::Fixed, *this, "photo");
 }
 
 Routine ShowPrize::PhotoRoutine() {

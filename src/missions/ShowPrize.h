@@ -90,6 +90,7 @@ private:
     void HideModel();
     // A model's scale as first seen: a pop-in cut short never shrinks it for good.
     std::vector<std::pair<Platform::Ref<Platform::Transform>, Platform::Vector3>> restScales_;
+    Platform::RoutineHandle photoRoutine_;
 };
 
 }  // namespace Nabtopia::Game
