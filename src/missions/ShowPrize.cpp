@@ -142,8 +142,8 @@ void ShowPrize::Show(int shownPrize, bool fromGrab, int cell) {
         controls->SetControlMode(ControlManager::ControlMode::PrizeView);
     }
     isShowing = true;
-    if (!wasShowing) StartBackgroundScroll();
     gameObject().SetActive(true);
+    if (!wasShowing) StartBackgroundScroll();
     won = fromGrab;
     prize = shownPrize;
     cellIndex = cell;
