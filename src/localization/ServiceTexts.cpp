@@ -41,6 +41,8 @@ constexpr std::array<TextRow, static_cast<std::size_t>(Key::Count)> kRows{{
     {"닫기", "Close", "閉じる", "关闭", "關閉"},
     {"리더보드", "Leaderboards", "リーダーボード", "排行榜", "排行榜"},
     {"달성:", "Unlocked:", "解除：", "解锁：", "解鎖："},
+    {"사진을 찍지 못했습니다.", "The picture could not be taken.", "写真を撮れませんでした。", "无法拍摄照片。",
+     "無法拍攝照片。"},
 }};
 
 }  // namespace

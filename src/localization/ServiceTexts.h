@@ -30,6 +30,7 @@ enum class Key {
     Close,
     Leaderboards,
     UnlockedAt,
+    PictureNotTaken,
     Count
 };
 

@@ -99,6 +99,8 @@ public:
     // Into play from the lobby and back (the game manager starts them).
     Platform::Routine EnterMachineRoutine();
     Platform::Routine LeaveMachineRoutine();
+    // Back into play after new missions were applied: new pools, a fresh fill, the controls.
+    Platform::Routine ResetMachineRoutine();
     void PrepareLeave();
     void ShowRope(int show);
     void EnableRopeHides(int on);

@@ -9,6 +9,7 @@
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionMaker.h"
+#include "missions/PrizeIcon.h"
 #include "platform/anim/Tween.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Services.h"
@@ -182,7 +183,7 @@ void CompleteMission::SetupResult() {
         if (mission.prizeIndex < 0 || mission.prizeIndex >= static_cast<int>(m->prizes.size())) continue;
         const Prize& p = m->prizes[static_cast<size_t>(mission.prizeIndex)];
         CompleteMissionSlot& s = slots[e];
-        if (s.iconPrize && !p.Icon.empty() && p.Icon[0]) s.iconPrize->sprite = Sprite::Create(p.Icon[0]);
+        if (s.iconPrize) s.iconPrize->sprite = PrizeIconSprite(*m, mission.prizeIndex, 0);
         if (s.iconRank && ui && p.rank >= 1 && p.rank <= static_cast<int>(ui->rankIcons.size())) {
             s.iconRank->sprite = ui->rankIcons[static_cast<size_t>(p.rank - 1)];
             s.iconRank->SetNativeSize();

@@ -10,6 +10,7 @@
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/CompleteMission.h"
+#include "missions/PrizeIcon.h"
 #include "missions/ResultFx.h"
 #include "missions/ShowPrize.h"
 #include "platform/anim/Tween.h"
@@ -42,10 +43,6 @@ const Prize* PrizeOf(const ClawMachine* m, int index) {
     return &m->prizes[static_cast<size_t>(index)];
 }
 
-SpritePtr IconSprite(const Prize* p, size_t icon) {
-    if (!p || icon >= p->Icon.size() || !p->Icon[icon]) return nullptr;
-    return Sprite::Create(p->Icon[icon]);
-}
 // A step of a routine that runs as a routine of its own, waited for by the caller.
 RoutineHandle Sub(Routine&& routine, const Object& owner) { return Routines::Start(std::move(routine), Phase::Fixed, owner); }
 }  // namespace
@@ -131,7 +128,7 @@ void MissionHud::RefreshSlot(int slot) {
         c < static_cast<int>(gm->machines.size()) ? gm->machines[static_cast<size_t>(c)].clawMachine.get() : nullptr;
     if (h.PrizeImage) {
         // The rendered icons are larger than the slot: the slot's own size holds.
-        h.PrizeImage->sprite = IconSprite(PrizeOf(machine, m.prizeIndex), 1);
+        h.PrizeImage->sprite = machine ? PrizeIconSprite(*machine, m.prizeIndex, 1) : nullptr;
         h.PrizeImage->SetColor({1, 1, 1, h.PrizeImage->sprite ? 1.0f : 0.0f});
     }
     if (m.complete) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <random>
 
-#include "controls/ControlManager.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
+#include "missions/PrizeIcon.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/anim/Tween.h"
@@ -22,6 +22,8 @@ using namespace Platform;
 
 namespace {
 constexpr Rect kBackgroundRect{0, 0, 6.02f, 10.44f};
+// The hint's places below the spin button: shown, and out of sight under the panel.
+constexpr float kHintShownY = 12.0f;
 constexpr float kHintHiddenY = -350.0f;
 
 template <class T>
@@ -239,7 +241,7 @@ Routine MissionMaker::OpenRoutine() {
     co_await WaitForSeconds(0.6f);
     if (gm && ui && !gm->user.prizeShopTutorial && ui->missionSlotGuide) ui->missionSlotGuide->SetActive(true);
     if (ui) ui->SlideMainMenu(1);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], 0, 0.25f).SetEase(Ease::OutQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintShownY, 0.25f).SetEase(Ease::OutQuint);
     if (ui) ui->inputEnabled = true;
 }
 
@@ -253,7 +255,7 @@ void MissionMaker::OnSpinPressed() {
     totalBonus = 0;
     SetSpinButtons(false);
     if (UiManager* ui = UiManager::Instance()) ui->SlideMainMenu(0);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
     spinRunning = true;
     Routines::Start(SpinRoutine(), Phase::Fixed, *this, "spin");
 }
@@ -272,7 +274,7 @@ int MissionMaker::FillResultRows() {
         CurrentMissionSlot& row = currentSlots[i];
         const bool collected = d && static_cast<size_t>(r.prizeId) < d->collection.size() && d->collection[static_cast<size_t>(r.prizeId)];
         if (row.newPrize) row.newPrize->SetActive(!collected);
-        if (row.icon && !p.Icon.empty() && p.Icon[0]) row.icon->sprite = Sprite::Create(p.Icon[0]);
+        if (row.icon) row.icon->sprite = PrizeIconSprite(*m, r.prizeId, 0);
         const int v = p.rank * r.maxCount;
         if (row.rank && ui && p.rank >= 1 && p.rank <= static_cast<int>(ui->rankIcons.size())) {
             row.rank->sprite = ui->rankIcons[static_cast<size_t>(p.rank - 1)];
@@ -309,7 +311,7 @@ void MissionMaker::ShowCurrentMission() {
         ui->LockMainMenuButtons(false);
         ui->SlideMainMenu(0);
     }
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintHiddenY, 0.25f).SetEase(Ease::InQuint);
     if (panels[0]) {
         if (ui) ui->PopIn(*panels[0]);
         else panels[0]->gameObject().SetActive(true);
@@ -347,7 +349,7 @@ Routine MissionMaker::RespinRoutine() {
     co_await WaitForSeconds(0.7f);
     StartHintBlink();
     if (ui) ui->SlideMainMenu(1);
-    if (hint[0]) Tweens::MoveLocalY(*hint[0], 0, 0.25f).SetEase(Ease::OutQuint);
+    if (hint[0]) Tweens::MoveAnchoredY(*hint[0], kHintShownY, 0.25f).SetEase(Ease::OutQuint);
     const int c = gm->user.currMachineId;
     if (c >= 0 && c < static_cast<int>(slotMachines.size()) && slotMachines[static_cast<size_t>(c)].missionslotGo)
         slotMachines[static_cast<size_t>(c)].missionslotGo->SetActive(true);
@@ -355,7 +357,11 @@ Routine MissionMaker::RespinRoutine() {
     SubPopupMaker* popup = ui && ui->subPopupMaker ? ui->subPopupMaker.get() : SubPopupMaker::Instance();
     if (popup && popup->IsOpen()) popup->Close();
     if (panels[1]) panels[1]->gameObject().SetActive(true);
-    if (ui) ui->SetCoinHighlight(0);
+    if (ui) {
+        ui->SetCoinHighlight(0);
+        // The reels are back as the opening left them: the dialog's block of the key ends here.
+        ui->backKeyBlocked = false;
+    }
     respinPending = false;
 }
 
@@ -385,47 +391,9 @@ Routine MissionMaker::ApplyRoutine() {
     }
     if (panels[0]) panels[0]->gameObject().SetActive(false);
     d->initMission = true;
-    if (gm) gm->machineRoutine = Routines::Start(ReturnToMachine(), Phase::Frame, *gm, "reset machine");
+    // The machine's own reset: pools for the new prizes, a fresh fill, the HUD and the controls.
+    if (gm) gm->machineRoutine = Routines::Start(m->ResetMachineRoutine(), Phase::Frame, *m, "reset machine");
     gameObject().SetActive(false);
-}
-
-// Back into the machine with the new set: pools for the new prizes, a fresh fill, the
-// HUD and the controls.
-Routine MissionMaker::ReturnToMachine() {
-    GameManager* gm = GameManager::Instance();
-    UiManager* ui = UiManager::Instance();
-    ClawMachine* m = gm ? MachineOf(gm, gm->user.currMachineId) : nullptr;
-    if (!m) co_return;
-    m->gameObject().SetActive(true);
-    m->Dispose();
-    m->BuildPrizePools(true);
-    co_await WaitUntilDone(Routines::Start(m->SpawnPrizesRoutine(), Phase::Fixed, *m));
-    gm->gameScreen = 2;
-    gm->playState = 1;
-    gm->SaveUser(true);
-    // A machine entered without missions came here before its controls were taken up:
-    // they are now, as entering with missions does, or the player could not play.
-    ControlManager* cm = ControlManager::Instance();
-    if (cm && !cm->machineControlEnabled) {
-        Time::SetTargetFrameRate(gm->physicsRate);
-        if (m->playPitch > 0) cm->SetPitch(m->playPitch, true);
-        cm->EnterMachine(m->pitchLimits);
-        cm->rotationLocked = false;
-        cm->controllerHidden = false;
-        if (ui) {
-            if (ui->missionHud) ui->missionHud->gameObject().SetActive(true);
-            if (ui->controller) ui->controller->blocksRaycasts = true;
-            ui->SlideMainMenu(1);
-            ui->SetMainMenuButtonsState(1);
-        }
-    }
-    if (MissionHud* hud = MissionHud::Instance()) hud->Show(0);
-    if (ui) {
-        ui->PlayTransition(1);
-        ui->backKeyBlocked = false;
-        ui->SetControllerVisible(1);
-        ui->inputEnabled = true;
-    }
 }
 
 }  // namespace Nabtopia::Game

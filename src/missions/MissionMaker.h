@@ -80,7 +80,6 @@ public:
 private:
     PrizeMissionSlot* CurrentSlotMachine() const;
     void SetSpinButtons(bool on);
-    Platform::Routine ReturnToMachine();
 };
 
 }  // namespace Nabtopia::Game

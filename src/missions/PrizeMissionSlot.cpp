@@ -7,6 +7,7 @@
 #include "core/SoundManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionMaker.h"
+#include "missions/PrizeIcon.h"
 #include "platform/Time.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Graphic.h"
@@ -67,13 +68,9 @@ std::shared_ptr<PrizeMissionSlot::SlotValues> PrizeMissionSlot::MakeRow(MissionS
     row->prizeIndex = prize;
     ClawMachine* m = Machine();
     if (m && prize >= 0 && prize < static_cast<int>(m->prizes.size())) {
-        const Prize& p = m->prizes[static_cast<size_t>(prize)];
-        if (!p.Icon.empty() && p.Icon[0]) {
-            Image* img = copy->GetComponent<Image>();
-            // The row template's size, not the icon's: the rendered icons are larger
-            // than the 200-unit row pitch.
-            img->sprite = Sprite::Create(p.Icon[0]);
-        }
+        // The row template's size, not the icon's: the rendered icons are larger than
+        // the 200-unit row pitch.
+        if (SpritePtr icon = PrizeIconSprite(*m, prize, 0)) copy->GetComponent<Image>()->sprite = icon;
     }
     row->slotRectT = copy->rectTransform();
     row->repositionY = -kRowSpacing * static_cast<float>(rowNumber);

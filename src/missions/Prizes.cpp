@@ -11,6 +11,7 @@
 #include "localization/LocalizeTextManager.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionMaker.h"
+#include "missions/PrizeIcon.h"
 #include "missions/PrizeMissionSlot.h"
 #include "missions/ShopGrid.h"
 #include "missions/ShopPurchase.h"
@@ -50,13 +51,9 @@ Color Palette(int index) {
     return ui ? ui->PaletteColor(index) : Color{1, 1, 1, 1};
 }
 
-// Sprite k of a prize's icons in its table (0 the book, 2 the shop when bought, 3 the
-// shop when locked).
-SpritePtr PrizeIcon(const ClawMachine& machine, int prize, int k) {
-    const Prize& p = machine.prizes[static_cast<size_t>(prize)];
-    if (k < 0 || k >= static_cast<int>(p.Icon.size()) || !p.Icon[static_cast<size_t>(k)]) return nullptr;
-    return Sprite::Create(p.Icon[static_cast<size_t>(k)]);
-}
+// Sprite k of a prize's icons in its table (0 the book, 1 the mission display, 2 the shop
+// when bought, 3 the shop when locked).
+SpritePtr PrizeIcon(const ClawMachine& machine, int prize, int k) { return PrizeIconSprite(machine, prize, k); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "machine/ClawMachine.h"
 #include "missions/Customize.h"
 #include "missions/MissionHud.h"
+#include "missions/MissionMaker.h"
 #include "missions/Prizes.h"
 #include "missions/ShowPrize.h"
 #include "platform/services/Ads.h"
@@ -123,11 +124,13 @@ void SubPopupMaker::OnButtonPressed() {
         return;
     case 13:
         Close();
+        if (ui && ui->showPrize) ui->showPrize->SharePhoto();
         return;
     case 15:
         BlockBackKey();
         // The respin pays and spins with the mission maker; until it comes the dialog closes.
         Close();
+        if (ui && ui->missionMaker) Routines::Start(ui->missionMaker->RespinRoutine(), Phase::Frame, *ui->missionMaker);
         return;
     case 19:
         closing_ = true;
@@ -243,8 +246,13 @@ void SubPopupMaker::Close() {
         break;
     }
     if (ui) {
-        if (closed == 13 || closed == 36) ui->ResolveBackUiState();
-        else ui->RestorePreviousUiState();
+        if (closed == 13 || closed == 36) {
+            ui->ResolveBackUiState();
+            // The viewer hid itself for the dialog.
+            if (ui->showPrize) ui->showPrize->RefreshPreview();
+        } else {
+            ui->RestorePreviousUiState();
+        }
     }
     // The dialogs that went at once make way for the next one now; the others when faded.
     if (!IsOpen()) OnClosed();
@@ -299,11 +307,7 @@ void SubPopupMaker::ExchangeCollection() {
     GameManager* gm = GameManager::Instance();
     UiManager* ui = UiManager::Instance();
     if (!gm || !ui || !ui->showPrize) return;
-    const int prize = ui->showPrize->prize;
-    const int machine = gm->user.currMachineId;
-    if (machine < 0 || machine >= static_cast<int>(gm->user.myMachineData.size())) return;
-    auto& counts = gm->user.myMachineData[static_cast<size_t>(machine)].collectionCount;
-    if (prize >= 0 && prize < static_cast<int>(counts.size())) counts[static_cast<size_t>(prize)] = 0;
+    ui->showPrize->ExchangeCollection();
     gm->collectionCountChanged = true;
 }
 

@@ -643,7 +643,7 @@ void UiManager::PopIn(RectTransform& rect) {
     Routines::Start(ReleaseInputAfterTween(t.id()), Phase::Frame, *this);
 }
 
-void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, RectTransform& child) {
+void UiManager::PopInWithChild(RectTransform& rect, GameObject& object, Transform& child) {
     Tweens::Cancel(rect.gameObject());
     rect.SetLocalScale({popStartScale.x, popStartScale.y, 1});
     const Vector3 s = child.localScale();

@@ -87,7 +87,7 @@ public:
 
     // ---- helpers ----
     void PopIn(Platform::RectTransform& rect);
-    void PopInWithChild(Platform::RectTransform& rect, Platform::GameObject& object, Platform::RectTransform& child);
+    void PopInWithChild(Platform::RectTransform& rect, Platform::GameObject& object, Platform::Transform& child);
     static void SetGroupVisible(Platform::CanvasGroup& group, bool on);
     static std::string FormatPlusNumber(int n);
     static std::string FormatMinusNumber(int n);

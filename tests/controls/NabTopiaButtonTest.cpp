@@ -165,6 +165,7 @@ TEST_F(NabTopiaButtonTest, ClicksRunTheirActionsAndGiveInputBackUnlessASequenceT
     MakeButton(G::PrizeViewer, 2, 4, 1)->Click();
     EXPECT_EQ(ui->showPrize->prize, 4);
     EXPECT_EQ(ui->uiState, UiState::CollectionPrize);
+    engine.RunFor(0.5, 1.0 / 60);  // the viewer pops in before it takes a press
     MakeButton(G::PrizeViewer, 0)->Click();
     EXPECT_FALSE(ui->showPrize->IsOpen());
     MakeButton(G::Mission, 2)->Click();

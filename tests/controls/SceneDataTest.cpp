@@ -65,7 +65,8 @@ TEST_F(SceneDataTest, TheRigHoldsThePivotAndTheMainCamera) {
     ASSERT_TRUE(cm->prizePreviewControl);
     ASSERT_TRUE(cm->customizePreviewControl);
     EXPECT_EQ(cm->prizePreviewControl->target.get(), nullptr);  // taken when its area first shows
-    cm->prizePreviewArea->SetActive(true);
+    // The area shows with the screen that holds it.
+    for (GameObject* g = cm->prizePreviewArea.get(); g; g = g->parent()) g->SetActive(true);
     EXPECT_EQ(cm->prizePreviewControl->target.get(), &cm->previewRig->transform());
 }
 

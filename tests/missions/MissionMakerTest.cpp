@@ -104,10 +104,13 @@ TEST_P(MissionRespin, AsksWithThePriceOrSaysThereAreTooFewCoinsAndPaysOnce) {
     EXPECT_TRUE(s.popup->IsOpen());
     if (c.popup == 15) {
         EXPECT_EQ(s.popup->amount, price);
-        // A confirmation that arrives twice pays once.
-        RoutineHandle a = Routines::Start(s.maker->RespinRoutine(), Phase::Fixed);
-        RoutineHandle b = Routines::Start(s.maker->RespinRoutine(), Phase::Fixed);
-        ASSERT_TRUE(s.RunUntil([&] { return !a.IsRunning() && !b.IsRunning(); }, 3.0));
+        // The dialog's confirmation runs the respin; one that arrives twice pays once.
+        s.popup->OnButtonPressed();
+        s.popup->OnButtonPressed();
+        s.Run(1.0);
+        EXPECT_EQ(s.gm->user.coin, c.coinOffset) << "the confirmation paid the respin";
+        // A late second respin finds the coins gone.
+        s.RunRoutine(s.maker->RespinRoutine(), 3.0);
         EXPECT_FALSE(s.popup->IsOpen());
         EXPECT_TRUE(s.maker->panels[1]->gameObject().activeSelf()) << "back at the reels";
     }

@@ -15,6 +15,8 @@ struct ViewerScene : MachineScene {
         const size_t kinds = machine->prizes.size();
         Data().collectionCount.assign(kinds, 0);
         Data().newCollection.assign(kinds, false);
+        Data().collection.assign(kinds, false);
+        Data().collection[1] = true;
         Data().collectionCount[1] = 4;
         ui->subPopupMaker = popup;
         GameObject* go = GameObject::Create("ShowPrize", nullptr, true);
@@ -55,14 +57,20 @@ TEST(ShowPrize, AnExchangePaysEveryCopyOnceAndMarksTheStateForSaving) {
     EXPECT_EQ(s.popup->kind, 36);
     EXPECT_EQ(s.popup->amount, 4 * rank) << "the dialog shows what the copies pay";
     EXPECT_EQ(s.popup->itemIndex, rank);
+    EXPECT_FALSE(s.viewer->root->gameObject().activeSelf()) << "the viewer makes way for the dialog";
     const int coins = s.gm->user.coin;
-    s.viewer->ExchangeCollection();
-    s.viewer->ExchangeCollection();  // the confirmation again
+    s.popup->OnButtonPressed();
+    s.popup->OnButtonPressed();  // the confirmation again
+    s.viewer->ExchangeCollection();  // and a late second call
     s.Run(1.2);
     EXPECT_EQ(s.gm->user.coin, coins + 4 * rank);
     EXPECT_EQ(s.Data().collectionCount[1], 0);
+    EXPECT_TRUE(s.Data().collection[1]) << "the prize stays in the book";
+    EXPECT_EQ(s.viewer->count, 0);
     EXPECT_TRUE(s.ui->saveOnClose);
     EXPECT_FALSE(s.popup->IsOpen());
+    EXPECT_TRUE(s.viewer->IsShowing());
+    EXPECT_TRUE(s.viewer->root->gameObject().activeSelf()) << "the dialog's closing brings the viewer back";
     // Nothing left: the button only gives input back.
     s.popup->kind = 0;
     s.viewer->OnExchangeButton();

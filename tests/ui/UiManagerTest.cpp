@@ -147,7 +147,8 @@ TEST_F(UiManagerTest, BackKeyActsByStateAndScreen) {
         const auto played = Played();
         if (c.sound < 0) EXPECT_TRUE(played.empty());
         else EXPECT_EQ(played, std::vector<std::string>{Clip(c.sound)});
-        EXPECT_TRUE(ui->backKeyBlocked);
+        // Closing the viewer of a prize just won gives the key back to the result sequence.
+        EXPECT_EQ(ui->backKeyBlocked, c.state != UiState::WonPrize);
         if (c.state == UiState::SubPopup) Run(0.3);
         if (c.state == UiState::MainPopup) Run(0.6);  // the frame drops away
         switch (c.state) {
