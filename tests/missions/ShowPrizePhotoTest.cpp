@@ -68,7 +68,7 @@ protected:
         options.render = render;
         driver = std::make_unique<PlayDriver>(options);
         state = fs::temp_directory_path() / ("nabtopia-photo-" + std::to_string(::getpid()) + ".state");
-        std::ofstream(state) << "myMachineData[0].collection[2]=1\nmyMachineData[0].collectionCount[2]=4\n";
+        std::ofstream(state) << "exchangeCoinTutorial=1\nmyMachineData[0].collection[2]=1\nmyMachineData[0].collectionCount[2]=4\n";
         Testing::PlayStartOptions start;
         start.stateFile = state.string();
         PlayCheck started = driver->Start(start);
