@@ -14,6 +14,7 @@
 #include "core/SoundManager.h"
 #include "controls/ControlManager.h"
 #include "localization/LocalizeTextManager.h"
+#include "localization/TextTables.h"
 #include "machine/ClawMachine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -122,6 +123,18 @@ TEST_F(MainSceneTest, TheStartingPlayerAndTheEconomyFitTheCatalogue) {
     EXPECT_GT(s.rewardCoolDownSecond, 0);
     EXPECT_GE(u.coin, s.grabCoin) << "a new player cannot afford a single grab";
     EXPECT_LE(u.coin + s.firstRewardCoin, 99999);
+    // The dialogs that pay say how much in every language: the settings pay that.
+    const struct {
+        size_t message;
+        int pays;
+    } amounts[] = {{5, s.firstRewardCoin}, {25, s.viewAdsRewardCoin}};
+    for (const auto& a : amounts)
+        for (std::string_view text : TextTables::popupMessages[a.message]) {
+            const size_t from = text.find_first_of("0123456789");
+            ASSERT_NE(from, std::string_view::npos) << text;
+            const size_t to = text.find_first_not_of("0123456789", from);
+            EXPECT_EQ(text.substr(from, to - from), std::to_string(a.pays)) << text;
+        }
 
     // Every item for sale costs several grabs, and a new player cannot buy everything.
     int cheapest = INT_MAX, dearest = 0;
