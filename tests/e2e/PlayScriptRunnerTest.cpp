@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "PlayFixture.h"
+#include "core/SystemLanguage.h"
 #include "support/PlayDriverRunner.h"
 
 namespace Nabtopia::Game::Testing {
@@ -149,6 +150,19 @@ TEST_F(PlayScriptRunnerTest, AGameThatQuitsByItselfHasEndedAndCanBeStartedAgain)
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(PlayScriptRunnerTest, AGivenLanguageOverridesEveryStart) {
+    std::string error;
+    std::optional<PlayScript> script = ParsePlayScript("start --language 1\nrestart\n", error);
+    ASSERT_TRUE(script) << error;
+    for (int language : {0, 2, 4}) {
+        PlayDriver driver(FixtureSceneOptions());
+        PlayScriptRunner runner(driver, {});
+        runner.OverrideLanguage(language);
+        ASSERT_FALSE(runner.Run(*script));
+        EXPECT_EQ(LanguageIndex(DesktopLanguage()), language);
+    }
+}
+
 TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {
     Result r = Play("start\nrepeat 2\n  tap */Button_Count\n");
     EXPECT_EQ(r.code, 2);
@@ -205,10 +219,10 @@ TEST(PlayScriptProgram, ExitsZeroOnlyWhenEveryStepPassed) {
     EXPECT_EQ(broken.code, 2);
     EXPECT_EQ(broken.output, "broken.play:2: usage: repeat N\n");
 
-    for (const char* args : {"", "--fast x.play", "a.play b.play"}) {
+    for (const char* args : {"", "--fast x.play", "a.play b.play", "--language 5 x.play", "--language ja x.play"}) {
         ProgramRun usage = RunProgram(std::string(args));
         EXPECT_EQ(usage.code, 2) << args;
-        EXPECT_NE(usage.output.find("usage: play_script [--assets DIR] [--data-dir DIR] [--render] SCRIPT"), std::string::npos)
+        EXPECT_NE(usage.output.find("usage: play_script [--assets DIR] [--data-dir DIR] [--render] [--language N] [--shots DIR] SCRIPT"), std::string::npos)
             << args << ": " << usage.output;
     }
     std::filesystem::remove_all(dir);

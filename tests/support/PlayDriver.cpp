@@ -21,11 +21,15 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Services.h"
+#include "platform/services/Share.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/HeadlessScene.h"
+#include "support/ScreenTexts.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -120,6 +124,25 @@ void ResetProcessState() {
     SoundManager::collisionMuted = false;
 }
 
+// Stands in for the desktop's opener: notes the address and answers, a frame later, that
+// it was opened, so that a play never starts a browser or a mail program.
+class NotingUrlOpener final : public UrlOpener {
+public:
+    NotingUrlOpener(Services& services, std::shared_ptr<std::vector<std::string>> opened)
+        : services_(services), opened_(std::move(opened)) {}
+    void Open(const std::string& address, std::function<void(bool)> done) override {
+        const bool openable = IsOpenableAddress(address);
+        if (openable) opened_->push_back(address);
+        services_.Deliver([done = std::move(done), openable] {
+            if (done) done(openable);
+        });
+    }
+
+private:
+    Services& services_;
+    std::shared_ptr<std::vector<std::string>> opened_;
+};
+
 }  // namespace
 
 const char* LocaleForLanguage(int language) {
@@ -184,6 +207,14 @@ PlayCheck PlayDriver::Boot() {
     eo.dataDir = dataDir_.string();
     eo.headless = !options_.render;
     engine_ = std::make_unique<Engine>(eo);
+    // The phone's services stay inside the play: addresses are noted, not opened, and
+    // shared pictures go to the data folder, not the user's pictures.
+    opened_->clear();
+    Services& services = Services::Of(*engine_);
+    services.InstallUrlOpener(std::make_unique<NotingUrlOpener>(services, opened_));
+    auto share = std::make_unique<DesktopShare>(services, dataDir_.string());
+    share->picturesFolder = [dir = dataDir_] { return (dir / "pictures").string(); };
+    services.InstallShare(std::move(share));
     if (options_.render) {
         // The window comes before the scene, as in the game, so that the screen size is
         // known when the scene's components start.
@@ -639,6 +670,25 @@ PlayCheck PlayDriver::Saved() const {
     return PlayCheck::Pass();
 }
 
+PlayCheck PlayDriver::TextsFit() const {
+    if (PlayCheck r = Running(); !r) return r;
+    const std::vector<ShownText> texts = ShownTexts(*engine_, {}, true);
+    std::function<TexturePtr()> draw;
+    if (Graphics* graphics = options_.render ? Graphics::Of(engine_.get()) : nullptr) {
+        draw = [graphics, this] {
+            UiSystem::Of(*engine_).Refresh();
+            return graphics->CaptureScreen();
+        };
+    }
+    const std::vector<std::string> faults = ShownTextFaults(texts, draw);
+    if (faults.empty())
+        return PlayCheck::Pass(std::to_string(texts.size()) + " texts fit" + (draw ? " and leave ink" : ""));
+    std::string why = std::to_string(faults.size()) + " of the texts on screen do not fit: " + faults[0];
+    for (size_t i = 1; i < faults.size() && i < 8; ++i) why += "; " + faults[i];
+    if (faults.size() > 8) why += "; ...";
+    return PlayCheck::Fail(why);
+}
+
 PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
     PlayValue v;
     auto fromCheck = [&](const PlayCheck& check) {
@@ -720,6 +770,13 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         v.value = number(gm->gameScreen, "screen") == c.number;
         break;
     case ConditionKind::Idle: fromCheck(Idle()); break;
+    case ConditionKind::TextsFit: fromCheck(TextsFit()); break;
+    case ConditionKind::Opened: {
+        const std::vector<std::string>& opened = *opened_;
+        v.value = std::any_of(opened.begin(), opened.end(), [&](const std::string& a) { return a.starts_with(c.text); });
+        v.detail = opened.empty() ? "nothing was opened" : "opened: " + opened.back();
+        break;
+    }
     case ConditionKind::Saved: break;
     }
     return v;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -120,6 +121,12 @@ public:
     PlayCheck Idle() const;
     // player.dat exists in the data folder and decodes.
     PlayCheck Saved() const;
+    // Every text on screen fits its rectangle whole, in its own region's face, and (when
+    // rendering) leaves ink inside it.
+    PlayCheck TextsFit() const;
+    // Addresses the game asked the desktop to open since the last start (nothing is
+    // opened for real: the driver answers that it was).
+    const std::vector<std::string>& openedAddresses() const { return *opened_; }
     PlayValue Evaluate(const PlayCondition& condition) const;
 
     // Where a tap on the element lands, or why a finger could not tap it there.
@@ -143,6 +150,7 @@ private:
     bool keepDataDir_ = false;
     std::optional<std::string> savedLocale_;
     std::unique_ptr<Platform::Engine> engine_;
+    std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
 };
 
 // The locale name that makes the game see system language 0..4.
