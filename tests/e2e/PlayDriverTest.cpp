@@ -317,11 +317,11 @@ TEST_F(PlayDriverTest, AddressesAreNotedAndAnsweredNotOpened) {
 
 TEST_F(PlayDriverTest, TheGameSeesTheSystemLanguageItWasStartedWith) {
     for (int language = 0; language < 5; ++language) {
-        StartGame({language, ""});
+        StartGame({language, "", ""});
         EXPECT_EQ(LanguageIndex(DesktopLanguage()), language);
         driver.Stop();
     }
-    EXPECT_FALSE(driver.Start({5, ""}));
+    EXPECT_FALSE(driver.Start({5, "", ""}));
 }
 
 TEST_F(PlayDriverTest, ASavedGameIsAFileOfTheDataFolderThatDecodes) {
@@ -332,15 +332,15 @@ TEST_F(PlayDriverTest, ASavedGameIsAFileOfTheDataFolderThatDecodes) {
     user.secondPlay = true;
     const std::vector<uint8_t> bytes = EncodeUser(user);
     std::ofstream(fixture, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    StartGame({1, fixture.string()});
+    StartGame({1, fixture.string(), ""});
     EXPECT_TRUE(driver.Saved()) << driver.Saved().reason;
     std::ofstream(driver.savePath(), std::ios::binary | std::ios::trunc) << "not a saved game";
     PlayCheck saved = driver.Saved();
     EXPECT_FALSE(saved);
     EXPECT_TRUE(saved.reason.starts_with("player.dat does not decode: ")) << saved.reason;
-    EXPECT_FALSE(driver.Start({1, ""})) << "a second start while running";
+    EXPECT_FALSE(driver.Start({1, "", ""})) << "a second start while running";
     driver.Stop();
-    EXPECT_FALSE(driver.Start({1, (driver.dataDir() / "missing.dat").string()}));
+    EXPECT_FALSE(driver.Start({1, (driver.dataDir() / "missing.dat").string(), ""}));
 }
 
 TEST_F(PlayDriverTest, RestartIsANewProcessOnTheSameDataFolder) {

@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/HeadlessScene.h"
+#include "support/PlayerStateEdit.h"
 #include "support/ScreenTexts.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
@@ -193,7 +194,42 @@ PlayCheck PlayDriver::Start(const PlayStartOptions& options) {
         fs::copy_file(options.saveFile, savePath(), fs::copy_options::overwrite_existing, ec);
         if (ec) return PlayCheck::Fail("cannot copy \"" + options.saveFile + "\" to player.dat: " + ec.message());
     }
+    if (!options.stateFile.empty())
+        if (PlayCheck r = ApplyStateFile(options.stateFile); !r) return r;
     return Boot();
+}
+
+PlayCheck PlayDriver::ApplyStateFile(const std::string& file) {
+    std::string error;
+    std::optional<std::vector<uint8_t>> text = ReadWholeFile(file, &error);
+    if (!text) return PlayCheck::Fail("cannot read the state file \"" + file + "\": " + error);
+    std::error_code ec;
+    if (!fs::exists(savePath(), ec)) {
+        // The base is what a first play writes: the start-up's own defaults for every
+        // machine, the welcome taken.
+        if (PlayCheck r = Boot(); !r) return r;
+        bool done = false;
+        for (int tick = 0; tick < 600 && !done; ++tick) {
+            done = static_cast<bool>(Idle());
+            if (done) break;
+            if (UiStateValue() == 2) Key("Escape");
+            Run(0.1);
+        }
+        if (!done) return PlayCheck::Fail("a first play for the state file did not get to the lobby: " + Idle().reason);
+        if (PlayCheck r = Quit(); !r) return r;
+    }
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(savePath().string(), &error);
+    if (!bytes) return PlayCheck::Fail("player.dat cannot be read: " + error);
+    Nrbf::Result<User> user = DecodeUser(*bytes);
+    if (!user) return PlayCheck::Fail("player.dat does not decode: " + user.error().message);
+    User state = user.value();
+    const std::string why = NabTest::PlayerStateEdit::Apply(state, std::string(text->begin(), text->end()));
+    if (!why.empty()) return PlayCheck::Fail("the state file \"" + file + "\", " + why);
+    const std::vector<uint8_t> encoded = EncodeUser(state);
+    std::ofstream out(savePath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+    if (!out.flush()) return PlayCheck::Fail("cannot write player.dat in \"" + dataDir_.string() + "\"");
+    return PlayCheck::Pass();
 }
 
 PlayCheck PlayDriver::Boot() {

@@ -60,6 +60,10 @@ struct PlayDriverOptions {
 struct PlayStartOptions {
     int language = 1;      // system language 0..4 (ko, en, ja, zh-Hans, zh-Hant)
     std::string saveFile;  // copied to player.dat before the boot when given
+    // Lines of field=value (tests/support/PlayerStateEdit.h) laid over the save in the data
+    // folder, or over a first play's save when there is none, and written back by the
+    // game's encoder before the boot.
+    std::string stateFile;
 };
 
 class PlayDriver {
@@ -136,6 +140,7 @@ public:
 
 private:
     PlayCheck Boot();
+    PlayCheck ApplyStateFile(const std::string& file);
     void Touch(int phase, Platform::Vector2 point);
     // A press and a release at one point, a frame each.
     void TapAt(Platform::Vector2 point);

@@ -62,6 +62,10 @@ PlayScriptRunner::Flow PlayScriptRunner::RunStep(const PlayStep& step) {
             fs::path save = step.text;
             o.saveFile = (save.is_absolute() ? save : scriptDir_ / save).string();
         }
+        if (!step.state.empty()) {
+            fs::path state = step.state;
+            o.stateFile = (state.is_absolute() ? state : scriptDir_ / state).string();
+        }
         return check(driver_.Start(o));
     }
     case StepKind::Run:

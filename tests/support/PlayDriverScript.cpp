@@ -125,15 +125,18 @@ PlayStep Command(const std::vector<std::string>& w) {
     if (name == "start") {
         s.kind = StepKind::Start;
         for (size_t i = 1; i < w.size(); ++i) {
-            if (i + 1 >= w.size()) Fail("usage: start [--language N] [--save FILE]");
+            if (i + 1 >= w.size()) Fail("usage: start [--language N] [--save FILE] [--state FILE]");
             if (w[i] == "--language") {
                 s.language = Whole(w[++i], "the language");
                 if (s.language < 0 || s.language > 4) Fail("the language must be 0 to 4 (ko, en, ja, zh-Hans, zh-Hant)");
             } else if (w[i] == "--save") {
                 s.text = w[++i];
                 if (s.text.empty()) Fail("--save needs a file");
+            } else if (w[i] == "--state") {
+                s.state = w[++i];
+                if (s.state.empty()) Fail("--state needs a file");
             } else {
-                Fail("usage: start [--language N] [--save FILE]");
+                Fail("usage: start [--language N] [--save FILE] [--state FILE]");
             }
         }
     } else if (name == "run") {

@@ -45,6 +45,7 @@ struct PlayStep {
     PlayPath path;        // tap, drag
     std::string text;     // press: label; key: name; shot: file; start: save file
     int language = -1;    // start: system language 0..4, -1 unset
+    std::string state;    // start: a state file laid over the save
     double seconds = 0;   // run, drag, swipe, key (hold), until (time-out)
     float a = 0, b = 0;   // drag, swipe: DX DY; aim: X Z
     int count = 0;        // repeat
