@@ -296,6 +296,28 @@ TEST_F(PlayDriverTest, TextsFitNamesEveryShownTextThatDoesNotFitItsRectangleOrRe
     }
 }
 
+TEST_F(PlayDriverTest, PlayerReadsOneLineOfTheRunningGamesState) {
+    StartGame();
+    GameManager::Instance()->user.coin = 1234;
+    GameManager::Instance()->user.currMachineId = 2;
+    struct Case {
+        const char* line;
+        bool holds;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"coin=1234", true, ""},
+        {"currMachineId=2", true, ""},
+        {"coin=123", false, "it is coin=1234"},
+        {"coins=1234", false, "the player state has no field \"coins\""},
+    };
+    for (const Case& c : cases) {
+        PlayCheck has = driver.PlayerHas(c.line);
+        EXPECT_EQ(has.ok, c.holds) << c.line;
+        EXPECT_EQ(has.reason, c.reason) << c.line;
+    }
+}
+
 TEST_F(PlayDriverTest, AddressesAreNotedAndAnsweredNotOpened) {
     StartGame();
     PlayCondition opened;

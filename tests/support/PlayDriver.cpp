@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/HeadlessScene.h"
+#include "support/PlayerState.h"
 #include "support/PlayerStateEdit.h"
 #include "support/ScreenTexts.h"
 #include "ui/SubPopupMaker.h"
@@ -706,6 +708,20 @@ PlayCheck PlayDriver::Saved() const {
     return PlayCheck::Pass();
 }
 
+PlayCheck PlayDriver::PlayerHas(const std::string& line) const {
+    if (PlayCheck r = Running(); !r) return r;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return PlayCheck::Fail("there is no game manager");
+    const std::string field = line.substr(0, line.find('='));
+    std::istringstream lines(NabTest::PlayerStateText::Of(gm->user));
+    std::string seen;
+    for (std::string l; std::getline(lines, l);) {
+        if (l == line) return PlayCheck::Pass();
+        if (l.substr(0, l.find('=')) == field) seen = l;
+    }
+    return PlayCheck::Fail(seen.empty() ? "the player state has no field \"" + field + "\"" : "it is " + seen);
+}
+
 PlayCheck PlayDriver::TextsFit() const {
     if (PlayCheck r = Running(); !r) return r;
     const std::vector<ShownText> texts = ShownTexts(*engine_, {}, true);
@@ -807,6 +823,7 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         break;
     case ConditionKind::Idle: fromCheck(Idle()); break;
     case ConditionKind::TextsFit: fromCheck(TextsFit()); break;
+    case ConditionKind::Player: fromCheck(PlayerHas(c.text)); break;
     case ConditionKind::Opened: {
         const std::vector<std::string>& opened = *opened_;
         v.value = std::any_of(opened.begin(), opened.end(), [&](const std::string& a) { return a.starts_with(c.text); });

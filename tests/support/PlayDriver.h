@@ -128,6 +128,9 @@ public:
     // Every text on screen fits its rectangle whole, in its own region's face, and (when
     // rendering) leaves ink inside it.
     PlayCheck TextsFit() const;
+    // The running game's player state prints this line ("currMachineId=2"), in the form
+    // of support/PlayerState.h.
+    PlayCheck PlayerHas(const std::string& line) const;
     // Addresses the game asked the desktop to open since the last start (nothing is
     // opened for real: the driver answers that it was).
     const std::vector<std::string>& openedAddresses() const { return *opened_; }

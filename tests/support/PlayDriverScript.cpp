@@ -22,7 +22,7 @@ std::string Lower(std::string_view s) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-constexpr const char* kConditionNames = "active, hidden, text, coins, prizes, state, screen, idle, saved, texts fit, opened";
+constexpr const char* kConditionNames = "active, hidden, text, coins, prizes, state, screen, idle, saved, texts fit, opened, player";
 
 // Thrown inside the parser only; becomes "line N: reason".
 struct ParseError {
@@ -108,6 +108,11 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
     } else if (name == "texts") {
         if (n != 1 || w[from + 1] != "fit") Fail("usage: texts fit");
         c.kind = ConditionKind::TextsFit;
+    } else if (name == "player") {
+        need(1, "player \"FIELD=VALUE\"");
+        c.kind = ConditionKind::Player;
+        c.text = w[from + 1];
+        if (c.text.find('=') == std::string::npos) Fail("usage: player \"FIELD=VALUE\"");
     } else if (name == "opened") {
         need(1, "opened \"ADDRESS\"");
         c.kind = ConditionKind::Opened;

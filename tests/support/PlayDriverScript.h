@@ -21,14 +21,14 @@ namespace Nabtopia::Game::Testing {
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, std::string& error);
 
 enum class ConditionKind {
-    Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, TextsFit, Opened
+    Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, TextsFit, Opened, Player
 };
 
 struct PlayCondition {
     ConditionKind kind = ConditionKind::Idle;
     bool negated = false;
     PlayPath path;     // active, hidden, text
-    std::string text;  // text; opened: the address's beginning
+    std::string text;  // text; opened: the address's beginning; player: a state line
     int number = 0;    // coins, prizes, state, screen
 };
 
