@@ -145,7 +145,8 @@ TEST_F(PlayScriptRunnerTest, AGameThatQuitsByItselfHasEndedAndCanBeStartedAgain)
     EXPECT_EQ(r.code, 1);
     TakeKeptFolder(r.output);
     EXPECT_EQ(r.output, "test.play:3: expect idle\n  failed: the game is not running (start it first)\n");
-    r = Play("start\ntap */Button_Quit\nexpect not saved\nrestart\ntap */Button_Count\nexpect idle\n");
+    r = Play("start\nexpect running\ntap */Button_Quit\nuntil not running 1\nexpect not saved\nrestart\nexpect running\n"
+             "tap */Button_Count\nexpect idle\n");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(taps, 1);
 }

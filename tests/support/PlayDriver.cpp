@@ -755,6 +755,11 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         fromCheck(Saved());
         return v;
     }
+    if (c.kind == ConditionKind::Running) {
+        v.value = running();
+        v.detail = running() ? "the game runs" : "the game has stopped";
+        return v;
+    }
     if (!running()) {
         v.error = "the game is not running (start it first)";
         return v;
@@ -830,7 +835,8 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
         v.detail = opened.empty() ? "nothing was opened" : "opened: " + opened.back();
         break;
     }
-    case ConditionKind::Saved: break;
+    case ConditionKind::Saved:
+    case ConditionKind::Running: break;
     }
     return v;
 }

@@ -22,7 +22,7 @@ std::string Lower(std::string_view s) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-constexpr const char* kConditionNames = "active, hidden, text, coins, prizes, state, screen, idle, saved, texts fit, opened, player";
+constexpr const char* kConditionNames = "active, hidden, text, coins, prizes, state, screen, idle, saved, running, texts fit, opened, player";
 
 // Thrown inside the parser only; becomes "line N: reason".
 struct ParseError {
@@ -102,9 +102,9 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
         need(1, name == "state" ? "state N" : "screen N");
         c.kind = name == "state" ? ConditionKind::State : ConditionKind::Screen;
         c.number = Whole(w[from + 1], name == "state" ? "the interface state" : "the screen");
-    } else if (name == "idle" || name == "saved") {
-        need(0, name == "idle" ? "idle" : "saved");
-        c.kind = name == "idle" ? ConditionKind::Idle : ConditionKind::Saved;
+    } else if (name == "idle" || name == "saved" || name == "running") {
+        need(0, name.c_str());
+        c.kind = name == "idle" ? ConditionKind::Idle : name == "saved" ? ConditionKind::Saved : ConditionKind::Running;
     } else if (name == "texts") {
         if (n != 1 || w[from + 1] != "fit") Fail("usage: texts fit");
         c.kind = ConditionKind::TextsFit;

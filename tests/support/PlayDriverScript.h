@@ -21,7 +21,7 @@ namespace Nabtopia::Game::Testing {
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, std::string& error);
 
 enum class ConditionKind {
-    Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, TextsFit, Opened, Player
+    Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, TextsFit, Opened, Player, Running
 };
 
 struct PlayCondition {
