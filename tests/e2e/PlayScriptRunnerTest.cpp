@@ -164,6 +164,27 @@ TEST_F(PlayScriptRunnerTest, AGivenLanguageOverridesEveryStart) {
     }
 }
 
+// A drawn run writes a relative shot under the shot folder, an absolute one where it says.
+TEST_F(PlayScriptRunnerTest, ShotsGoToTheShotFolder) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nabtopia-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string error;
+    std::optional<PlayScript> script =
+        ParsePlayScript("start\nshot screens/a.png\nshot \"" + (dir / "b.png").string() + "\"\n", error);
+    ASSERT_TRUE(script) << error;
+    PlayDriverOptions options = FixtureSceneOptions();
+    options.render = true;
+    PlayDriver driver(options);
+    PlayScriptRunner runner(driver, {});
+    runner.SetShotDir(dir / "shots");
+    std::optional<PlayFailure> failure = runner.Run(*script);
+    if (failure && failure->line == 1) GTEST_SKIP() << failure->reason;
+    ASSERT_FALSE(failure) << failure->reason;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "screens" / "a.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b.png"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {
     Result r = Play("start\nrepeat 2\n  tap */Button_Count\n");
     EXPECT_EQ(r.code, 2);
