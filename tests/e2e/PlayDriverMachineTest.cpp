@@ -161,10 +161,16 @@ TEST_F(PlayDriverMachineTest, AimPrizeGoesOverTheTopOfThePile) {
     ASSERT_TRUE(prize.object) << prize.error;
     const Vector3 p = prize.object->transform().position();
     EXPECT_LE((PlayDriver::CarriagePosition(*machine) - Vector2{p.x, p.z}).Magnitude(), 0.05f);
-    for (const CurrPrizeInfo& live : machine->livePrizes)
-        if (live.prizeT && live.prizeT->gameObject().activeInHierarchy()) {
-            EXPECT_LE(live.prizeT->position().y, p.y + 0.05f);
-        }
+    // Prizes pile up against the walls too, beyond the carriage's reach: only the ones it
+    // can get over count.
+    for (const CurrPrizeInfo& live : machine->livePrizes) {
+        if (!live.prizeT || !live.prizeT->gameObject().activeInHierarchy()) continue;
+        const Vector3 q = live.prizeT->position();
+        const bool inReach = q.x >= machine->xLimits[0] && q.x <= machine->xLimits[1] && q.z >= machine->zLimits[0] &&
+                             q.z <= machine->zLimits[1];
+        if (!inReach) continue;
+        EXPECT_LE(q.y, p.y + 0.05f) << "a prize in reach at (" << q.x << ", " << q.z << ") lies higher";
+    }
 }
 
 TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {

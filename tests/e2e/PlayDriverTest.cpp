@@ -15,6 +15,9 @@
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Services.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Text.h"
 #include "platform/render/Texture.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
@@ -245,6 +248,93 @@ TEST_F(PlayDriverTest, ConditionsReadTheGameAndTheInterface) {
     ui->uiState = UiState::SubPopup;
     ASSERT_TRUE(gm->SaveUser(false));
     check({{"state 2", true}, {"state 0", false}, {"not state 1", true}, {"saved", true}});
+}
+
+TEST_F(PlayDriverTest, TextsFitNamesEveryShownTextThatDoesNotFitItsRectangleOrRegion) {
+    StartGame();
+    auto label = [&](const std::string& name, Vector2 centre, Vector2 size, const std::string& text) {
+        GameObject* g = FixtureElement(canvas, name, centre, size);
+        engine().DestroyImmediate(g->GetComponent<Image>());
+        Text* t = g->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = 30;
+        t->raycastTarget = false;
+        return t;
+    };
+    label("Text_Fits", {200, 1100}, {300, 60}, "Coins");
+    EXPECT_TRUE(driver.TextsFit()) << driver.TextsFit().reason;
+
+    struct Case {
+        const char* name;
+        const char* text;
+        int language;
+        const char* font;
+        bool overflow;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"Text_Wide", "A label far too long for its box", TextLanguage::Unset, "", true, "wider than its rectangle"},
+        {"Text_Tall", "One\nTwo\nThree\nFour", TextLanguage::Unset, "", false, "lost characters"},
+        // Kana that a Korean face draws in a Japanese text: the wrong region's forms.
+        {"Text_Region", "ひらがな", TextLanguage::Japanese, "Noto Sans CJK KR", false, "with the Korean face"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text* t = label(c.name, {360, 700}, {160, 40}, c.text);
+        t->language = c.language;
+        if (*c.font) t->font = Font::Find(c.font);
+        if (c.overflow) t->horizontalOverflow = HorizontalWrapMode::Overflow;
+        PlayCheck fit = driver.TextsFit();
+        EXPECT_FALSE(fit);
+        EXPECT_NE(fit.reason.find(c.name), std::string::npos) << fit.reason;
+        EXPECT_NE(fit.reason.find(c.fault), std::string::npos) << fit.reason;
+        // Under an element of another branch (a page over the HUD) it is not on screen.
+        GameObject* cover = FixtureElement(canvas, "Cover", {360, 700}, {400, 200});
+        EXPECT_TRUE(driver.TextsFit()) << driver.TextsFit().reason;
+        engine().DestroyImmediate(cover);
+        engine().DestroyImmediate(&t->gameObject());
+    }
+}
+
+TEST_F(PlayDriverTest, PlayerReadsOneLineOfTheRunningGamesState) {
+    StartGame();
+    GameManager::Instance()->user.coin = 1234;
+    GameManager::Instance()->user.currMachineId = 2;
+    struct Case {
+        const char* line;
+        bool holds;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"coin=1234", true, ""},
+        {"currMachineId=2", true, ""},
+        {"coin=123", false, "it is coin=1234"},
+        {"coins=1234", false, "the player state has no field \"coins\""},
+    };
+    for (const Case& c : cases) {
+        PlayCheck has = driver.PlayerHas(c.line);
+        EXPECT_EQ(has.ok, c.holds) << c.line;
+        EXPECT_EQ(has.reason, c.reason) << c.line;
+    }
+}
+
+TEST_F(PlayDriverTest, AddressesAreNotedAndAnsweredNotOpened) {
+    StartGame();
+    PlayCondition opened;
+    opened.kind = ConditionKind::Opened;
+    opened.text = "mailto:";
+    EXPECT_FALSE(driver.Evaluate(opened).value);
+    std::vector<bool> answers;
+    UrlOpener& opener = Services::Of(engine()).urlOpener();
+    opener.Open("mailto:support@example.com?subject=Hi", [&](bool ok) { answers.push_back(ok); });
+    opener.Open("file:///etc/passwd", [&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(answers.empty()) << "answered inside the call";
+    driver.Run(0.1);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(driver.openedAddresses(), std::vector<std::string>{"mailto:support@example.com?subject=Hi"});
+    EXPECT_TRUE(driver.Evaluate(opened).value);
+    ASSERT_TRUE(driver.Restart());
+    EXPECT_FALSE(driver.Evaluate(opened).value) << "a new process has opened nothing yet";
 }
 
 TEST_F(PlayDriverTest, TheGameSeesTheSystemLanguageItWasStartedWith) {

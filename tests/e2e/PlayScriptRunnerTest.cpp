@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "PlayFixture.h"
+#include "core/SystemLanguage.h"
 #include "support/PlayDriverRunner.h"
 
 namespace Nabtopia::Game::Testing {
@@ -144,9 +145,44 @@ TEST_F(PlayScriptRunnerTest, AGameThatQuitsByItselfHasEndedAndCanBeStartedAgain)
     EXPECT_EQ(r.code, 1);
     TakeKeptFolder(r.output);
     EXPECT_EQ(r.output, "test.play:3: expect idle\n  failed: the game is not running (start it first)\n");
-    r = Play("start\ntap */Button_Quit\nexpect not saved\nrestart\ntap */Button_Count\nexpect idle\n");
+    r = Play("start\nexpect running\ntap */Button_Quit\nuntil not running 1\nexpect not saved\nrestart\nexpect running\n"
+             "tap */Button_Count\nexpect idle\n");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(PlayScriptRunnerTest, AGivenLanguageOverridesEveryStart) {
+    std::string error;
+    std::optional<PlayScript> script = ParsePlayScript("start --language 1\nrestart\n", error);
+    ASSERT_TRUE(script) << error;
+    for (int language : {0, 2, 4}) {
+        PlayDriver driver(FixtureSceneOptions());
+        PlayScriptRunner runner(driver, {});
+        runner.OverrideLanguage(language);
+        ASSERT_FALSE(runner.Run(*script));
+        EXPECT_EQ(LanguageIndex(DesktopLanguage()), language);
+    }
+}
+
+// A drawn run writes a relative shot under the shot folder, an absolute one where it says.
+TEST_F(PlayScriptRunnerTest, ShotsGoToTheShotFolder) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nabtopia-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string error;
+    std::optional<PlayScript> script =
+        ParsePlayScript("start\nshot screens/a.png\nshot \"" + (dir / "b.png").string() + "\"\n", error);
+    ASSERT_TRUE(script) << error;
+    PlayDriverOptions options = FixtureSceneOptions();
+    options.render = true;
+    PlayDriver driver(options);
+    PlayScriptRunner runner(driver, {});
+    runner.SetShotDir(dir / "shots");
+    std::optional<PlayFailure> failure = runner.Run(*script);
+    if (failure && failure->line == 1) GTEST_SKIP() << failure->reason;
+    ASSERT_FALSE(failure) << failure->reason;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "screens" / "a.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b.png"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlayScriptRunnerTest, AScriptThatCannotBeReadIsNotPlayed) {
@@ -205,10 +241,10 @@ TEST(PlayScriptProgram, ExitsZeroOnlyWhenEveryStepPassed) {
     EXPECT_EQ(broken.code, 2);
     EXPECT_EQ(broken.output, "broken.play:2: usage: repeat N\n");
 
-    for (const char* args : {"", "--fast x.play", "a.play b.play"}) {
+    for (const char* args : {"", "--fast x.play", "a.play b.play", "--language 5 x.play", "--language ja x.play"}) {
         ProgramRun usage = RunProgram(std::string(args));
         EXPECT_EQ(usage.code, 2) << args;
-        EXPECT_NE(usage.output.find("usage: play_script [--assets DIR] [--data-dir DIR] [--render] SCRIPT"), std::string::npos)
+        EXPECT_NE(usage.output.find("usage: play_script [--assets DIR] [--data-dir DIR] [--render] [--language N] [--shots DIR] SCRIPT"), std::string::npos)
             << args << ": " << usage.output;
     }
     std::filesystem::remove_all(dir);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -23,12 +24,17 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Services.h"
+#include "platform/services/Share.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/HeadlessScene.h"
+#include "support/PlayerState.h"
 #include "support/PlayerStateEdit.h"
+#include "support/ScreenTexts.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
 
@@ -122,6 +128,25 @@ void ResetProcessState() {
     SwipeReciever::lastPosition = {};
     SoundManager::collisionMuted = false;
 }
+
+// Stands in for the desktop's opener: notes the address and answers, a frame later, that
+// it was opened, so that a play never starts a browser or a mail program.
+class NotingUrlOpener final : public UrlOpener {
+public:
+    NotingUrlOpener(Services& services, std::shared_ptr<std::vector<std::string>> opened)
+        : services_(services), opened_(std::move(opened)) {}
+    void Open(const std::string& address, std::function<void(bool)> done) override {
+        const bool openable = IsOpenableAddress(address);
+        if (openable) opened_->push_back(address);
+        services_.Deliver([done = std::move(done), openable] {
+            if (done) done(openable);
+        });
+    }
+
+private:
+    Services& services_;
+    std::shared_ptr<std::vector<std::string>> opened_;
+};
 
 }  // namespace
 
@@ -222,6 +247,14 @@ PlayCheck PlayDriver::Boot() {
     eo.dataDir = dataDir_.string();
     eo.headless = !options_.render;
     engine_ = std::make_unique<Engine>(eo);
+    // The phone's services stay inside the play: addresses are noted, not opened, and
+    // shared pictures go to the data folder, not the user's pictures.
+    opened_->clear();
+    Services& services = Services::Of(*engine_);
+    services.InstallUrlOpener(std::make_unique<NotingUrlOpener>(services, opened_));
+    auto share = std::make_unique<DesktopShare>(services, dataDir_.string());
+    share->picturesFolder = [dir = dataDir_] { return (dir / "pictures").string(); };
+    services.InstallShare(std::move(share));
     if (options_.render) {
         // The window comes before the scene, as in the game, so that the screen size is
         // known when the scene's components start.
@@ -705,6 +738,39 @@ PlayValue ReelShowsPrize(int prize) {
 
 }  // namespace
 
+PlayCheck PlayDriver::PlayerHas(const std::string& line) const {
+    if (PlayCheck r = Running(); !r) return r;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return PlayCheck::Fail("there is no game manager");
+    const std::string field = line.substr(0, line.find('='));
+    std::istringstream lines(NabTest::PlayerStateText::Of(gm->user));
+    std::string seen;
+    for (std::string l; std::getline(lines, l);) {
+        if (l == line) return PlayCheck::Pass();
+        if (l.substr(0, l.find('=')) == field) seen = l;
+    }
+    return PlayCheck::Fail(seen.empty() ? "the player state has no field \"" + field + "\"" : "it is " + seen);
+}
+
+PlayCheck PlayDriver::TextsFit() const {
+    if (PlayCheck r = Running(); !r) return r;
+    const std::vector<ShownText> texts = ShownTexts(*engine_, {}, true);
+    std::function<TexturePtr()> draw;
+    if (Graphics* graphics = options_.render ? Graphics::Of(engine_.get()) : nullptr) {
+        draw = [graphics, this] {
+            UiSystem::Of(*engine_).Refresh();
+            return graphics->CaptureScreen();
+        };
+    }
+    const std::vector<std::string> faults = ShownTextFaults(texts, draw);
+    if (faults.empty())
+        return PlayCheck::Pass(std::to_string(texts.size()) + " texts fit" + (draw ? " and leave ink" : ""));
+    std::string why = std::to_string(faults.size()) + " of the texts on screen do not fit: " + faults[0];
+    for (size_t i = 1; i < faults.size() && i < 8; ++i) why += "; " + faults[i];
+    if (faults.size() > 8) why += "; ...";
+    return PlayCheck::Fail(why);
+}
+
 PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
     PlayValue v;
     auto fromCheck = [&](const PlayCheck& check) {
@@ -717,6 +783,11 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
     };
     if (c.kind == ConditionKind::Saved) {
         fromCheck(Saved());
+        return v;
+    }
+    if (c.kind == ConditionKind::Running) {
+        v.value = running();
+        v.detail = running() ? "the game runs" : "the game has stopped";
         return v;
     }
     if (!running()) {
@@ -788,7 +859,16 @@ PlayValue PlayDriver::Evaluate(const PlayCondition& c) const {
     case ConditionKind::Idle: fromCheck(Idle()); break;
     case ConditionKind::ReelPrize: v = ReelShowsPrize(c.number); break;
     case ConditionKind::Noted: fromCheck(AsNoted()); break;
-    case ConditionKind::Saved: break;
+    case ConditionKind::TextsFit: fromCheck(TextsFit()); break;
+    case ConditionKind::Player: fromCheck(PlayerHas(c.text)); break;
+    case ConditionKind::Opened: {
+        const std::vector<std::string>& opened = *opened_;
+        v.value = std::any_of(opened.begin(), opened.end(), [&](const std::string& a) { return a.starts_with(c.text); });
+        v.detail = opened.empty() ? "nothing was opened" : "opened: " + opened.back();
+        break;
+    }
+    case ConditionKind::Saved:
+    case ConditionKind::Running: break;
     }
     return v;
 }

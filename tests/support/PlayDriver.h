@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -129,6 +130,15 @@ public:
     // they are as remembered and names each that is not.
     PlayCheck Note();
     PlayCheck AsNoted() const;
+    // Every text on screen fits its rectangle whole, in its own region's face, and (when
+    // rendering) leaves ink inside it.
+    PlayCheck TextsFit() const;
+    // The running game's player state prints this line ("currMachineId=2"), in the form
+    // of support/PlayerState.h.
+    PlayCheck PlayerHas(const std::string& line) const;
+    // Addresses the game asked the desktop to open since the last start (nothing is
+    // opened for real: the driver answers that it was).
+    const std::vector<std::string>& openedAddresses() const { return *opened_; }
     PlayValue Evaluate(const PlayCondition& condition) const;
 
     // Where a tap on the element lands, or why a finger could not tap it there.
@@ -158,6 +168,7 @@ private:
     };
     std::optional<Kept> noted_;
     std::optional<Kept> KeptNow() const;
+    std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
 };
 
 // The locale name that makes the game see system language 0..4.

@@ -57,6 +57,7 @@ PlayScriptRunner::Flow PlayScriptRunner::RunStep(const PlayStep& step) {
     case StepKind::Start: {
         PlayStartOptions o;
         if (step.language >= 0) o.language = step.language;
+        if (language_ >= 0) o.language = language_;
         if (!step.text.empty()) {
             fs::path save = step.text;
             o.saveFile = (save.is_absolute() ? save : scriptDir_ / save).string();
@@ -79,7 +80,10 @@ PlayScriptRunner::Flow PlayScriptRunner::RunStep(const PlayStep& step) {
     case StepKind::AimPrize: return check(driver_.AimAtPrize());
     case StepKind::AimPoint: return check(driver_.AimAt(step.a, step.b));
     case StepKind::Grab: return check(driver_.Grab());
-    case StepKind::Shot: return check(driver_.Shot(step.text));
+    case StepKind::Shot: {
+        const fs::path file = step.text;
+        return check(driver_.Shot(file.is_absolute() || shotDir_.empty() ? file : shotDir_ / file));
+    }
     case StepKind::Quit: return check(driver_.Quit());
     case StepKind::Restart: return check(driver_.Restart());
     case StepKind::Note: return check(driver_.Note());
@@ -157,6 +161,8 @@ int RunPlayScript(std::string_view text, const PlayRunOptions& options, std::ost
     Log::SetCapture(true);
     PlayDriver driver(options.driver);
     PlayScriptRunner runner(driver, options.scriptDir, &out);
+    runner.OverrideLanguage(options.language);
+    runner.SetShotDir(options.shotDir);
     std::optional<PlayFailure> failure = runner.Run(*script);
     if (!failure) {
         out << options.scriptName << ": passed (" << runner.stepsRun() << " steps)\n";
@@ -172,7 +178,8 @@ int RunPlayScript(std::string_view text, const PlayRunOptions& options, std::ost
     return 1;
 }
 
-int RunPlayScriptFile(const fs::path& file, PlayDriverOptions driver, std::ostream& out) {
+int RunPlayScriptFile(const fs::path& file, PlayDriverOptions driver, std::ostream& out, int language,
+                      const fs::path& shotDir) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out << "play_script: cannot read \"" << file.string() << "\"\n";
@@ -184,6 +191,8 @@ int RunPlayScriptFile(const fs::path& file, PlayDriverOptions driver, std::ostre
     options.driver = std::move(driver);
     options.scriptName = file.filename().string();
     options.scriptDir = file.parent_path();
+    options.language = language;
+    options.shotDir = shotDir;
     return RunPlayScript(text.str(), options, out);
 }
 

@@ -25,6 +25,11 @@ public:
     // not drawn, the prize aimed at) go to `notes` when given.
     PlayScriptRunner(PlayDriver& driver, std::filesystem::path scriptDir, std::ostream* notes = nullptr);
 
+    // Every `start` boots in this system language (0..4) instead of its own; -1 keeps it.
+    void OverrideLanguage(int language) { language_ = language; }
+    // Shots named by a relative file are written under `dir` (default: the current folder).
+    void SetShotDir(std::filesystem::path dir) { shotDir_ = std::move(dir); }
+
     // Nothing when every step passed.
     std::optional<PlayFailure> Run(const PlayScript& script);
     int stepsRun() const { return steps_; }
@@ -40,6 +45,8 @@ private:
     PlayDriver& driver_;
     std::filesystem::path scriptDir_;
     std::ostream* notes_;
+    int language_ = -1;
+    std::filesystem::path shotDir_;
     std::optional<PlayFailure> failure_;
     int steps_ = 0;
 };
@@ -48,12 +55,15 @@ struct PlayRunOptions {
     PlayDriverOptions driver;
     std::string scriptName;  // for messages ("first-play.play")
     std::filesystem::path scriptDir;
+    int language = -1;             // overrides every start's language when 0..4
+    std::filesystem::path shotDir; // where relative shots go
 };
 
 // Parses and runs a whole script. Returns the exit code: 0 every step passed, 1 a step
 // failed (its line and the reason written to `out`), 2 the script cannot be parsed.
 int RunPlayScript(std::string_view text, const PlayRunOptions& options, std::ostream& out);
 // The same for a file; 2 also when it cannot be read.
-int RunPlayScriptFile(const std::filesystem::path& file, PlayDriverOptions driver, std::ostream& out);
+int RunPlayScriptFile(const std::filesystem::path& file, PlayDriverOptions driver, std::ostream& out, int language = -1,
+                      const std::filesystem::path& shotDir = {});
 
 }  // namespace Nabtopia::Game::Testing

@@ -22,6 +22,8 @@ std::string Lower(std::string_view s) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+constexpr const char* kConditionNames = "active, hidden, text, coins, prizes, state, screen, idle, saved, running, texts fit, opened, player, reel, noted";
+
 // Thrown inside the parser only; becomes "line N: reason".
 struct ParseError {
     std::string reason;
@@ -68,7 +70,7 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
         c.negated = !c.negated;
         ++from;
     }
-    if (from >= to) Fail("a condition is missing (active, hidden, text, coins, prizes, state, screen, idle, saved)");
+    if (from >= to) Fail("a condition is missing (" + std::string(kConditionNames) + ")");
     const std::string& name = w[from];
     const size_t n = to - from - 1;  // words after the name
     auto need = [&](size_t count, const char* usage) {
@@ -104,14 +106,27 @@ PlayCondition Condition(const std::vector<std::string>& w, size_t from, size_t t
         need(1, "reel PRIZE");
         c.kind = ConditionKind::ReelPrize;
         c.number = Whole(w[from + 1], "the prize");
-    } else if (name == "idle" || name == "saved") {
-        need(0, name == "idle" ? "idle" : "saved");
-        c.kind = name == "idle" ? ConditionKind::Idle : ConditionKind::Saved;
     } else if (name == "noted") {
         need(0, "noted");
         c.kind = ConditionKind::Noted;
+    } else if (name == "idle" || name == "saved" || name == "running") {
+        need(0, name.c_str());
+        c.kind = name == "idle" ? ConditionKind::Idle : name == "saved" ? ConditionKind::Saved : ConditionKind::Running;
+    } else if (name == "texts") {
+        if (n != 1 || w[from + 1] != "fit") Fail("usage: texts fit");
+        c.kind = ConditionKind::TextsFit;
+    } else if (name == "player") {
+        need(1, "player \"FIELD=VALUE\"");
+        c.kind = ConditionKind::Player;
+        c.text = w[from + 1];
+        if (c.text.find('=') == std::string::npos) Fail("usage: player \"FIELD=VALUE\"");
+    } else if (name == "opened") {
+        need(1, "opened \"ADDRESS\"");
+        c.kind = ConditionKind::Opened;
+        c.text = w[from + 1];
+        if (c.text.empty()) Fail("opened needs the beginning of an address");
     } else {
-        Fail("unknown condition \"" + name + "\" (active, hidden, text, coins, prizes, state, screen, idle, saved)");
+        Fail("unknown condition \"" + name + "\" (" + std::string(kConditionNames) + ")");
     }
     return c;
 }

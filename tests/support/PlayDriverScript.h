@@ -20,13 +20,15 @@ namespace Nabtopia::Game::Testing {
 // Splits one line into words; nothing (with the reason) for an unclosed quote.
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, std::string& error);
 
-enum class ConditionKind { Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, ReelPrize, Noted };
+enum class ConditionKind {
+    Active, Hidden, Text, Coins, CoinsAtLeast, PrizesAtLeast, State, Screen, Idle, Saved, TextsFit, Opened, Player, Running, ReelPrize, Noted
+};
 
 struct PlayCondition {
     ConditionKind kind = ConditionKind::Idle;
     bool negated = false;
     PlayPath path;     // active, hidden, text
-    std::string text;  // text
+    std::string text;  // text; opened: the address's beginning; player: a state line
     int number = 0;    // coins, prizes, state, screen
 };
 
