@@ -602,8 +602,11 @@ PlayCheck PlayDriver::Grab() {
     if (buttons.size() != 1)
         return PlayCheck::Fail(buttons.empty() ? "the play screen shows no active grab button"
                                                : "the play screen shows several grab buttons");
+    // A player waits for the button to come back after a result (it fades in).
     Vector2 point;
-    if (PlayCheck where = TapPoint(*buttons[0], point); !where) return where;
+    PlayCheck where = TapPoint(*buttons[0], point);
+    if (!where && RunUntil([&] { return static_cast<bool>(TapPoint(*buttons[0], point)); }, 1.0)) where = PlayCheck::Pass();
+    if (!where) return where;
     TapAt(point);
     if (!RunUntil([&] { return machine->IsGrabbing(); }, 1.0)) {
         SubPopupMaker* popup = SubPopupMaker::Instance();
