@@ -639,7 +639,7 @@ struct Family {
 Family FamilyOf(int machine) {
     if (machine == 0) return {0.12f, 0.1f, 0.6f, 0.034f, 0.9f};
     if (machine == 1) return {0.07f, 0.1f, 0.6f, 0.028f, 1.0f};
-    return {0.09f, 0.1f, 1.5f, 0.048f, 0.35f};
+    return {0.09f, 0.1f, 1.5f, 0.048f, 0.34f};
 }
 
 V3 Read(const J& o, const char* key, V3 fallback) {
