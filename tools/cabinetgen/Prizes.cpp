@@ -638,8 +638,8 @@ struct Family {
 
 Family FamilyOf(int machine) {
     if (machine == 0) return {0.12f, 0.1f, 0.6f, 0.034f, 0.9f};
-    if (machine == 1) return {0.09f, 0.1f, 0.6f, 0.028f, 1.0f};
-    return {0.09f, 0.1f, 1.5f, 0.048f, 0.35f};
+    if (machine == 1) return {0.07f, 0.1f, 0.6f, 0.028f, 1.0f};
+    return {0.09f, 0.1f, 1.5f, 0.048f, 0.34f};
 }
 
 V3 Read(const J& o, const char* key, V3 fallback) {
@@ -668,13 +668,16 @@ std::string PrimitiveOf(const J& part, const J*& mesh) {
 // The collider that stands for one drawn part, in the part's own axes: a round part is a
 // sphere, a long one a capsule along its length, a flat one a disc; boxes stay boxes.
 // Thin parts (a stick, a blade) are thickened to this: thinner shapes let a finger through.
+// A part inside a scaled group (a little heart) is measured in the group's units, so the
+// least thickness is too.
 constexpr float kThinnest = 0.008f;
 
-J FitCollider(const J& part, const std::string& path, float friction) {
+J FitCollider(const J& part, const std::string& path, float friction, float groupScale) {
     const J* mesh = nullptr;
     const std::string primitive = PrimitiveOf(part, mesh);
     const V3 s = Read(part, "scale", {1, 1, 1});
-    auto thick = [](float d) { return std::max(d, kThinnest); };
+    const float thinnest = kThinnest / groupScale;
+    auto thick = [thinnest](float d) { return std::max(d, thinnest); };
     auto box = [&](V3 d) { return BoxCol({thick(d.x), thick(d.y), thick(d.z)}, {}, friction); };
     if (primitive == "box") return box(s);
     if (primitive == "roundedBox") {
@@ -717,15 +720,18 @@ public:
         J* at = &root_;
         const J* model = &body_;
         size_t from = 0;
+        float groupScale = 1;
         while (true) {
             const size_t slash = path.find('/', from);
             const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
             model = ChildNamed(*model, name);
             if (slash == std::string::npos) break;
             at = &Mirror(*at, *model, name);
+            const V3 g = Read(*model, "scale", {1, 1, 1});
+            groupScale *= std::min({g.x, g.y, g.z});
             from = slash + 1;
         }
-        J collider = FitCollider(*part, path, friction_);
+        J collider = FitCollider(*part, path, friction_, groupScale);
         if (collider["type"] == "CylinderCollider" && collider["height"].get<float>() < collider["radius"].get<float>()) {
             AddChild(*at, Disc(*part, collider));
         } else if (part->contains("rotation")) {
@@ -827,7 +833,7 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"ReturnMatch", {"Glove_L", "Glove_R", "Shorts"}},
         {"FigureQueen", {"Skirt", "Bun"}},
         {"HermitCrab", {"Shell", "Whorl_0", "Whorl_1", "Palm_L", "Palm_R"}},
-        {"ShyBoy", {"Hand_L", "Hand_R"}},
+        {"ShyBoy", {"Hand_L", "Hand_R", "Heart/Lobe_L", "Heart/Lobe_R", "Heart/Point", "Heart_Small/Lobe_L", "Heart_Small/Lobe_R", "Heart_Small/Point"}},
         {"DressUp", {"Gown", "Tail_L", "Tail_R", "Bow_L", "Bow_R"}},
         {"RoyalGuard", {"Bearskin"}},
         // kung-fu figures
@@ -844,7 +850,7 @@ const std::map<std::string, std::vector<std::string>>& PropParts() {
         {"ChineseGhost", {"Hat"}},
         {"LunchTime", {"Bowl"}},
         {"Wushu", {"Sword"}},
-        {"Strategist", {"Fan", "Cap"}},
+        {"Strategist", {"Fan", "Cap", "Figure/Hair"}},
         {"ChinessExorcist", {"Sword", "Hat"}},
         {"BuddhaStatue", {"Belly"}},
         {"BetterTomorrow", {"Pistol_L", "Pistol_R"}},
