@@ -355,13 +355,14 @@ ClickOutcome NabTopiaButton::Dispatch() {
         case 7: return ShowPopup(Popup::Credits);
         case 8: return ShowPopup(Popup::Rating);
         case 9: return ShowPopup(Popup::Record);
+        case 10:
+            if (GameManager* gm = GameManager::Instance()) gm->SendSupportMail();
+            return ClickOutcome::Released;
         case 12: return ShowPopup(Popup::Quit);
         case 13:
             // A flag of the language dialog: its mark moves; the choice waits for Done.
             if (SubPopupMaker* popup = SubPopupMaker::Instance()) popup->PreviewLanguage(index);
             return ClickOutcome::Released;
-        // 2 saved games (a dialog inside a machine), 4 achievements, 5 leaderboards and
-        // 10 support mail come with the game services; they give input back at once.
         default: return ClickOutcome::Released;
         }
     case ButtonGroup::Popup: {
