@@ -28,29 +28,10 @@ using Testing::PlayCheck;
 using Testing::PlayDriver;
 using Testing::PlayDriverOptions;
 
-// A home of its own, so the pictures go to a folder the test reads and removes.
-class TemporaryHome {
-public:
-    TemporaryHome() {
-        if (const char* h = std::getenv("HOME")) saved_ = h;
-        home_ = fs::temp_directory_path() / ("nabtopia-photo-" + std::to_string(::getpid()));
-        fs::create_directories(home_ / "Pictures");
-        setenv("HOME", home_.c_str(), 1);
-    }
-    ~TemporaryHome() {
-        if (saved_) setenv("HOME", saved_->c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
-    fs::path pictures() const { return home_ / "Pictures"; }
-
-private:
-    fs::path home_;
-    std::optional<std::string> saved_;
-};
-
 int PngCount(const fs::path& folder) {
     int n = 0;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() == ".png") ++n;
     return n;
@@ -96,7 +77,8 @@ protected:
         fs::remove(state, ec);
     }
 
-    TemporaryHome home;
+    // The driver sends shared pictures to the play's data folder.
+    fs::path Pictures() const { return driver->dataDir() / "pictures"; }
     std::unique_ptr<PlayDriver> driver;
     fs::path state;
     UiManager* ui = nullptr;
@@ -133,11 +115,11 @@ TEST_F(ShowPrizePhotoTest, ACaptureIsTheMiddleOfThePreviewOnABackdropAndSharesAs
         << "the camera draws for the viewer's screen again";
     EXPECT_FALSE(viewer->root->gameObject().activeSelf()) << "the viewer makes way for the question";
 
-    ASSERT_EQ(PngCount(home.pictures()), 0);
+    ASSERT_EQ(PngCount(Pictures()), 0);
     ASSERT_TRUE(driver->Tap("*/Common/Button/Button_Yes"));
     ASSERT_TRUE(driver->RunUntil([] { return ServiceMessage::Instance() && ServiceMessage::Instance()->IsOpen(); }, 3));
-    ASSERT_EQ(PngCount(home.pictures()), 1);
-    fs::path written = fs::directory_iterator(home.pictures())->path();
+    ASSERT_EQ(PngCount(Pictures()), 1);
+    fs::path written = fs::directory_iterator(Pictures())->path();
     EXPECT_NE(ServiceMessage::Instance()->text().find(written.string()), std::string::npos) << ServiceMessage::Instance()->text();
     TexturePtr back = Texture::LoadPng(written);
     ASSERT_EQ(back->width(), 580);
@@ -172,7 +154,7 @@ TEST_F(ShowPrizePhotoTest, WithoutDrawingThePlayerIsToldNoPictureWasTaken) {
     EXPECT_FALSE(viewer->photo);
     EXPECT_FALSE(viewer->backdrop->activeSelf());
     EXPECT_TRUE(viewer->root->gameObject().activeSelf());
-    EXPECT_EQ(PngCount(home.pictures()), 0);
+    EXPECT_EQ(PngCount(Pictures()), 0);
     ASSERT_TRUE(driver->Tap("*/Canvas_ServiceMessage/Panel/Close"));
     ASSERT_TRUE(driver->RunUntil([&] { return bool(driver->Idle()); }, 2)) << driver->Idle().reason;
     ASSERT_TRUE(driver->Tap("*/ShowPrizeRoot/Button_Close"));

@@ -253,7 +253,11 @@ PlayCheck PlayDriver::Boot() {
     Services& services = Services::Of(*engine_);
     services.InstallUrlOpener(std::make_unique<NotingUrlOpener>(services, opened_));
     auto share = std::make_unique<DesktopShare>(services, dataDir_.string());
-    share->picturesFolder = [dir = dataDir_] { return (dir / "pictures").string(); };
+    share->picturesFolder = [dir = dataDir_] {
+        std::error_code ec;
+        fs::create_directories(dir / "pictures", ec);
+        return ec ? std::string() : (dir / "pictures").string();
+    };
     services.InstallShare(std::move(share));
     if (options_.render) {
         // The window comes before the scene, as in the game, so that the screen size is
@@ -267,6 +271,7 @@ PlayCheck PlayDriver::Boot() {
             Stop();
             return PlayCheck::Fail("cannot open a window to render into: " + why);
         }
+        graphics.SetDrawsEveryFrame(options_.drawEveryFrame);
     }
     try {
         engine_->LoadScene(options_.scene);

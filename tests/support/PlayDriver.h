@@ -53,6 +53,9 @@ struct PlayDriverOptions {
     std::string scene = "scenes/Main";
     std::string dataDir;                 // "": a fresh temporary folder, removed afterwards
     bool render = false;                 // a hidden window, so that `Shot` can draw
+    // With `render`: false draws only the frames that are looked at (shots, text checks),
+    // which keeps long drawn plays affordable.
+    bool drawEveryFrame = true;
     // Runs after every boot, once the scene is loaded (tests add fixture elements).
     std::function<void(Platform::Engine&)> afterBoot;
 };

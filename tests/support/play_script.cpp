@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "usage: play_script [--assets DIR] [--data-dir DIR] [--render] [--language N] [--shots DIR] SCRIPT\n"
     "  --assets DIR     the game's assets folder (default: the source tree's)\n"
     "  --data-dir DIR   the game's data folder (default: a fresh temporary folder)\n"
-    "  --render         draw offscreen, so that `shot FILE.png` writes pictures\n"
+    "  --render         draw offscreen the frames that `shot FILE.png` and `texts fit` look at\n"
     "  --language N     every start boots in system language N (0 ko, 1 en, 2 ja, 3 zh-Hans, 4 zh-Hant)\n"
     "  --shots DIR      where shots named by a relative file go (default: the current folder)\n";
 
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
             shots = args[++i];
         } else if (a == "--render") {
             options.render = true;
+            // Only what a shot or a text check looks at is drawn.
+            options.drawEveryFrame = false;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;

@@ -134,7 +134,9 @@ bool Graphics::Open(const WindowOptions& options) {
     UpdateScreenSize();
     Log::Info("window open: ", glRenderer_, " (", videoDriver_, ")");
     inputSystem_ = engine_->AddSystem(LoopStage::Input, [this] { PumpEvents(); }, -100);
-    renderSystem_ = engine_->AddSystem(LoopStage::Render, [this] { RenderFrame(true); }, 0);
+    renderSystem_ = engine_->AddSystem(LoopStage::Render, [this] {
+        if (drawsEveryFrame_) RenderFrame(true);
+    }, 0);
     return true;
 }
 

@@ -62,6 +62,10 @@ public:
 
     // One frame: cameras, overlays, then (if `present`) the window.
     void RenderFrame(bool present = true);
+    // Off: the frame loop draws nothing and only captures draw (a hidden window that
+    // is looked at only in its pictures).
+    void SetDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
     // Draws a frame now and returns its pixels (bottom row first).
     TexturePtr CaptureScreen();
     // The same as a PNG file; false (logged) on failure.
@@ -108,6 +112,7 @@ private:
     int nextOverlay_ = 1;
     int inputSystem_ = 0;
     int renderSystem_ = 0;
+    bool drawsEveryFrame_ = true;
     int fittedWidth_ = 0, fittedHeight_ = 0;  // the window size FitWindowTo last set
     bool sdlVideo_ = false;
     bool sdlControllers_ = false;
