@@ -171,6 +171,14 @@ TEST_F(PlayDriverMachineTest, AimPrizeGoesOverTheTopOfThePile) {
         if (!inReach) continue;
         EXPECT_LE(q.y, p.y + 0.05f) << "a prize in reach at (" << q.x << ", " << q.z << ") lies higher";
     }
+    // Aimed at three times in a row without a win, it is wedged: the fourth aim tries
+    // another prize, and the one after that may come back to it.
+    ASSERT_TRUE(driver.AimAtPrize());
+    PlayCheck third = driver.AimAtPrize();
+    ASSERT_EQ(third.reason, aimed.reason);
+    PlayCheck fourth = driver.AimAtPrize();
+    ASSERT_TRUE(fourth) << fourth.reason;
+    EXPECT_NE(fourth.reason, aimed.reason);
 }
 
 TEST_F(PlayDriverMachineTest, GrabPaysTapsTheButtonAndWaitsForTheClaw) {

@@ -57,6 +57,8 @@ constexpr std::string_view kGrabButtonName = "Button_Grab";
 constexpr float kAimTolerance = 0.01f;
 constexpr double kAimSeconds = 20.0;
 constexpr double kQuitSeconds = 10.0;
+// How long a player waits for the play controls to come back after a result.
+constexpr double kControlsBackSeconds = 5.0;
 
 // Up to three decimals, without trailing zeros: "500", "0.125", "-1.5".
 std::string Num(float v) {
@@ -238,6 +240,8 @@ PlayCheck PlayDriver::ApplyStateFile(const std::string& file) {
 
 PlayCheck PlayDriver::Boot() {
     ResetProcessState();
+    lastAimed_ = nullptr;
+    aimedInARow_ = 0;
     // The game reads the system language from the locale when it makes a first play.
     ::setenv("LC_ALL", LocaleForLanguage(start_.language), 1);
     Log::SetFile((dataDir_ / "nabtopia.log").string());
@@ -578,11 +582,14 @@ PlayCheck PlayDriver::AimAtPrize() {
     if (PlayCheck r = Running(); !r) return r;
     ClawMachine* machine = GameManager::CurrentMachine();
     if (!machine) return PlayCheck::Fail("there is no machine to aim in");
-    // The top of the pile within the carriage's reach is the likeliest catch.
+    // The top of the pile within the carriage's reach is the likeliest catch; a prize
+    // that three aims in a row did not win is wedged, and a player tries another.
+    const bool passOver = aimedInARow_ >= 3;
     const Transform* best = nullptr;
     for (const CurrPrizeInfo& live : machine->livePrizes) {
         const Transform* t = live.prizeT.get();
         if (!t || !t->gameObject().activeInHierarchy()) continue;
+        if (passOver && t == lastAimed_) continue;
         const Vector3 p = t->position();
         if (p.x < machine->xLimits[0] || p.x > machine->xLimits[1] || p.z < machine->zLimits[0] ||
             p.z > machine->zLimits[1])
@@ -590,6 +597,8 @@ PlayCheck PlayDriver::AimAtPrize() {
         if (!best || p.y > best->position().y) best = t;
     }
     if (!best) return PlayCheck::Fail("no prize lies within the claw's reach");
+    aimedInARow_ = best == lastAimed_ && !passOver ? aimedInARow_ + 1 : 1;
+    lastAimed_ = best;
     const Vector3 p = best->position();
     PlayCheck aimed = AimAt(p.x, p.z);
     if (aimed) aimed.reason = "over \"" + ScriptPathOf(best->gameObject()) + "\"";
@@ -607,10 +616,12 @@ PlayCheck PlayDriver::Grab() {
     if (buttons.size() != 1)
         return PlayCheck::Fail(buttons.empty() ? "the play screen shows no active grab button"
                                                : "the play screen shows several grab buttons");
-    // A player waits for the button to come back after a result (it fades in).
+    // A player waits for the button to come back after a result (it fades in, or the
+    // cabinet is refilled first).
     Vector2 point;
     PlayCheck where = TapPoint(*buttons[0], point);
-    if (!where && RunUntil([&] { return static_cast<bool>(TapPoint(*buttons[0], point)); }, 1.0)) where = PlayCheck::Pass();
+    if (!where && RunUntil([&] { return static_cast<bool>(TapPoint(*buttons[0], point)); }, kControlsBackSeconds))
+        where = PlayCheck::Pass();
     if (!where) return where;
     TapAt(point);
     if (!RunUntil([&] { return machine->IsGrabbing(); }, 1.0)) {

@@ -166,6 +166,9 @@ private:
     bool keepDataDir_ = false;
     std::optional<std::string> savedLocale_;
     std::unique_ptr<Platform::Engine> engine_;
+    // `AimAtPrize` passes over a prize it aimed at three times in a row.
+    const Platform::Transform* lastAimed_ = nullptr;
+    int aimedInARow_ = 0;
     struct Kept {
         int coins = 0, prizesWon = 0, machine = 0, cabinetPrizes = 0;
     };
