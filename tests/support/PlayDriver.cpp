@@ -585,23 +585,35 @@ PlayCheck PlayDriver::AimAtPrize() {
     // The top of the pile within the carriage's reach is the likeliest catch; a prize
     // that three aims in a row did not win is wedged, and a player tries another.
     const bool passOver = aimedInARow_ >= 3;
-    const Transform* best = nullptr;
+    std::vector<const Transform*> candidates;
     for (const CurrPrizeInfo& live : machine->livePrizes) {
         const Transform* t = live.prizeT.get();
         if (!t || !t->gameObject().activeInHierarchy()) continue;
-        if (passOver && t == lastAimed_) continue;
         const Vector3 p = t->position();
         if (p.x < machine->xLimits[0] || p.x > machine->xLimits[1] || p.z < machine->zLimits[0] ||
             p.z > machine->zLimits[1])
             continue;
-        if (!best || p.y > best->position().y) best = t;
+        candidates.push_back(t);
     }
-    if (!best) return PlayCheck::Fail("no prize lies within the claw's reach");
-    aimedInARow_ = best == lastAimed_ && !passOver ? aimedInARow_ + 1 : 1;
-    lastAimed_ = best;
-    const Vector3 p = best->position();
-    PlayCheck aimed = AimAt(p.x, p.z);
-    if (aimed) aimed.reason = "over \"" + ScriptPathOf(best->gameObject()) + "\"";
+    if (candidates.empty()) return PlayCheck::Fail("no prize lies within the claw's reach");
+    // Highest first; the wedged one last (still tried when nothing else is in reach).
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Transform* a, const Transform* b) {
+        const bool wa = passOver && a == lastAimed_, wb = passOver && b == lastAimed_;
+        if (wa != wb) return wb;
+        return a->position().y > b->position().y;
+    });
+    // One against an end stop cannot be reached exactly: the next highest is tried.
+    PlayCheck aimed = PlayCheck::Fail("");
+    for (size_t k = 0; k < candidates.size() && k < 3; ++k) {
+        const Transform* best = candidates[k];
+        const Vector3 p = best->position();
+        aimed = AimAt(p.x, p.z);
+        if (!aimed) continue;
+        aimedInARow_ = best == lastAimed_ && !passOver ? aimedInARow_ + 1 : 1;
+        lastAimed_ = best;
+        aimed.reason = "over \"" + ScriptPathOf(best->gameObject()) + "\"";
+        return aimed;
+    }
     return aimed;
 }
 
