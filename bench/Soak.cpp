@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,10 @@ constexpr const char* kCollect = "UiCamera/Canvas/Canvas_Hud/CompleteMission/But
 constexpr const char* kGrabButton = "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Grab";
 constexpr const char* kRefillButton = "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Refill";
 constexpr const char* kRewardGet = "*/Reward/Button_Get";
-constexpr const char* kGuide = "*/MissionSlotTutorial";
+// The guides a first play meets (the mission slots, the controls, the close view's turn,
+// the exchange of copies): each is paged through with its own buttons.
+constexpr std::array<const char*, 4> kGuides = {"MissionSlotTutorial", "Control01Tutorial", "Control02Tutorial",
+                                                "ExchangeCoinTutorial"};
 constexpr const char* kConfirmYes = "*/Common/Button/Button_Yes";
 // How long the game may take to come back to the player after a grab (the result count,
 // a completed set, the mission maker's reels), in simulated seconds.
@@ -165,6 +169,11 @@ private:
         PathLookup found = driver_.Find(path);
         return found.object && found.object->activeInHierarchy();
     }
+    const char* ActiveGuide() const {
+        for (const char* guide : kGuides)
+            if (Active((std::string("*/") + guide).c_str())) return guide;
+        return nullptr;
+    }
     // The element takes a tap now (shown, not covered, not faded out).
     bool Tappable(const char* path) const {
         PathLookup found = driver_.Find(path);
@@ -239,9 +248,9 @@ bool Soak::SettleTo(int screen, double seconds) {
                 Note("collected a completed set");
                 driver_.Run(0.5);
             }
-        } else if (Active(kGuide)) {
-            if (!TryTap("*/MissionSlotTutorial/Image_Background/Button_Done"))
-                TryTap("*/MissionSlotTutorial/Image_Background/Button_Next");
+        } else if (const char* guide = ActiveGuide()) {
+            const std::string at = std::string("*/") + guide + "/Image_Background/";
+            if (!TryTap((at + "Button_Done").c_str())) TryTap((at + "Button_Next").c_str());
         } else if (driver_.UiStateValue() == 2 && Active(kRewardGet)) {
             // A reward (the gift box's coins) is taken with its own button.
             TryTap(kRewardGet);

@@ -216,8 +216,11 @@ void UiManager::FindElements() {
     machineLogoLabel = find.ImageAt(lobby, "SelectMachine/MachineLogo/Image_MachineLogo/Image_LogoLabel");
     SetShown(machineLogoLabel.image, false);
     machineLogo = find.ImageAt(lobby, "SelectMachine/MachineLogo/Image_MachineLogo");
+    if (machineLogoRoot) machineLogoHomeY = machineLogoRoot->anchoredPosition.y;
     const Base playRoot = find.At(lobby, "PlayButtonRoot");
     playButtonRoot = playRoot.go;
+    if (RectTransform* rect = playButtonRoot ? playButtonRoot->rectTransform() : nullptr)
+        playButtonHomeY = rect->anchoredPosition.y;
     playButtonImage = find.Get<Image>(playRoot, "Unlock/Button_Play");
     playButton = find.CanvasG(playRoot, "Unlock");
     if (playButton.canvasG) {
@@ -818,12 +821,13 @@ void UiManager::ShowLobby(float time) {
     SetShown(lobbyRoot.get(), true);
     User* user = Player();
     if (machineLogo.rectT) machineLogo.rectT->SetAnchoredPosition({0, MachineLogoPosY(user ? user->currMachineId : 0)});
-    if (machineLogoRoot) Tweens::MoveLocalY(*machineLogoRoot, 0.0f, time).SetDelay(0.23f).SetEase(Ease::OutQuint);
+    if (machineLogoRoot)
+        Tweens::MoveAnchoredY(*machineLogoRoot, machineLogoHomeY, time).SetDelay(0.23f).SetEase(Ease::OutQuint);
     for (auto& arrow : machineArrows)
         if (arrow.canvasG && arrow.canvasG->alpha() == 1.0f)
             Tweens::MoveAnchored(*arrow.rectT, {0, 0}, time).SetDelay(0.23f).SetEase(Ease::OutQuint);
-    if (playButtonRoot)
-        Tweens::MoveLocalY(playButtonRoot->transform(), 0.0f, time).SetDelay(0.23f).SetEase(Ease::OutQuint);
+    if (RectTransform* rect = playButtonRoot ? playButtonRoot->rectTransform() : nullptr)
+        Tweens::MoveAnchoredY(*rect, playButtonHomeY, time).SetDelay(0.23f).SetEase(Ease::OutQuint);
 }
 
 // ---- main-menu bar ----

@@ -228,6 +228,10 @@ public:
     UiImage machineLogoLabel;
     UiImage machineLogo;
     Platform::Ref<Platform::GameObject> playButtonRoot;
+    // Where the logo and the play button rest, as the lobby's layout places them: the
+    // lobby comes back to these after a machine (neither rests at local y 0).
+    float machineLogoHomeY = 0;
+    float playButtonHomeY = 0;
     Platform::Ref<Platform::Image> playButtonImage;
     UiCanvasG playButton;
     UiImage fastButton;

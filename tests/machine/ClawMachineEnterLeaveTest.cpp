@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "core/GameManager.h"
@@ -125,6 +126,27 @@ TEST_F(ClawMachineEnterLeaveTest, EnterFillsTheCabinetAndLeaveStoresItsPrizes) {
     auto decoded = DecodeUser(*bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded.value().myMachineData[static_cast<size_t>(gm->user.currMachineId)].currentPrize.size(), prizes);
+}
+
+TEST_F(ClawMachineEnterLeaveTest, TheLobbyComesBackWhereItWasLaidOut) {
+    // The logo rests below the top edge and the play button above the bottom one, not at
+    // the centre; leaving a machine puts both back where they were.
+    RectTransform* logo = ui->machineLogoRoot.get();
+    RectTransform* play = ui->playButtonRoot ? ui->playButtonRoot->rectTransform() : nullptr;
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(play, nullptr);
+    const Vector2 logoHome = logo->anchoredPosition, playHome = play->anchoredPosition;
+    ASSERT_GT(std::abs(logo->localPosition().y), 1.0f);
+    ASSERT_GT(std::abs(play->localPosition().y), 1.0f);
+    SetMissions();
+    EnterAndSettle();
+    EXPECT_GT(std::abs(logo->anchoredPosition.y - logoHome.y), 100.0f) << "the logo stayed on screen";
+    LeaveAndSettle();
+    EXPECT_NEAR(logo->anchoredPosition.x, logoHome.x, 0.5f);
+    EXPECT_NEAR(logo->anchoredPosition.y, logoHome.y, 0.5f);
+    EXPECT_NEAR(play->anchoredPosition.x, playHome.x, 0.5f);
+    EXPECT_NEAR(play->anchoredPosition.y, playHome.y, 0.5f);
+    EXPECT_TRUE(ui->lobbyRoot->activeSelf());
 }
 
 TEST_F(ClawMachineEnterLeaveTest, TheMissionHudFollowsTheMachineEntered) {

@@ -21,6 +21,7 @@
 #include "missions/PrizeMissionSlot.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Input.h"
 #include "platform/render/Screen.h"
@@ -59,6 +60,9 @@ constexpr double kAimSeconds = 20.0;
 constexpr double kQuitSeconds = 10.0;
 // How long a player waits for the play controls to come back after a result.
 constexpr double kControlsBackSeconds = 5.0;
+// A prize slower than this (m/s) has come to rest; the wait for it is bounded.
+constexpr float kStillSpeed = 0.05f;
+constexpr double kSettleSeconds = 4.0;
 
 // Up to three decimals, without trailing zeros: "500", "0.125", "-1.5".
 std::string Num(float v) {
@@ -643,6 +647,18 @@ PlayCheck PlayDriver::Grab() {
         return PlayCheck::Fail("the grab did not start");
     }
     if (!RunUntil([&] { return !machine->IsGrabbing(); }, 60.0)) return PlayCheck::Fail("the grab did not end within 60 s");
+    // The claw is home before a prize it let go of has fallen: the grab's result is
+    // known once the cabinet is still (a prize bouncing off the chute's guard reaches the
+    // basket after the controls are back). A pile that keeps creeping is not waited for.
+    const auto moving = [machine] {
+        for (const CurrPrizeInfo& live : machine->livePrizes) {
+            const Rigidbody* body = live.prizeR.get();
+            if (!body || body->isKinematic || body->IsSleeping() || !body->gameObject().activeInHierarchy()) continue;
+            if (body->velocity().Magnitude() > kStillSpeed) return true;
+        }
+        return false;
+    };
+    RunUntil([&] { return !moving(); }, kSettleSeconds);
     return PlayCheck::Pass();
 }
 
