@@ -129,9 +129,15 @@ void WriteCarriage() {
         }
         AddChild(rope, seg);
     }
+    // The close view's camera: its root is off until the close view is chosen, and the
+    // camera draws whenever the root is on.
     J camRoot = Obj("ClawCamRoot", {0, -0.03f, 0});
-    J cam = Obj("ClawCam", {0, 0.12f, -0.3f}, {22, 0, 0});
-    AddComponent(cam, {{"type", "Camera"}, {"enabled", false}, {"fieldOfView", 55}, {"nearClipPlane", 0.02}, {"farClipPlane", 10}});
+    camRoot["active"] = false;
+    // Level with the claw's top and behind it (clear of the carriage above), looking down
+    // past the fingers at the prizes below.
+    J cam = Obj("ClawCam", {0, 0.02f, -0.26f}, {35, 0, 0});
+    // Like the main camera, it leaves out the preview models' layer (8).
+    AddComponent(cam, {{"type", "Camera"}, {"fieldOfView", 55}, {"nearClipPlane", 0.02}, {"farClipPlane", 10}, {"cullingMask", -257}});
     AddChild(camRoot, cam);
     AddChild(rope, camRoot);
     AddChild(box, rope);
