@@ -1,6 +1,7 @@
 // Entering and leaving a machine on the real game: missions set, the cabinet filled and
-// played, then left with its prizes stored in the save; refused entries and leaves give
-// the interface back and change nothing; the mark of a machine new to the player goes at
+// played, then left with its prizes stored in the save and the lobby laid out again; the
+// close view inside each cabinet; refused entries and leaves give the interface back and
+// change nothing; the mark of a machine new to the player goes at
 // its first visit and does not come back.
 
 #include <gtest/gtest.h>
@@ -8,13 +9,18 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "controls/ControlManager.h"
 #include "core/GameManager.h"
 #include "core/UserCodec.h"
 #include "machine/ClawMachine.h"
 #include "missions/MissionHud.h"
 #include "missions/ShowPrize.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderScene.h"
 #include "support/PlayDriver.h"
 #include "ui/SubPopupMaker.h"
 #include "ui/UiManager.h"
@@ -147,6 +153,48 @@ TEST_F(ClawMachineEnterLeaveTest, TheLobbyComesBackWhereItWasLaidOut) {
     EXPECT_NEAR(play->anchoredPosition.x, playHome.x, 0.5f);
     EXPECT_NEAR(play->anchoredPosition.y, playHome.y, 0.5f);
     EXPECT_TRUE(ui->lobbyRoot->activeSelf());
+}
+
+// The close view's button hands the screen from the main camera to the claw's own camera
+// and back: exactly one camera draws the screen at every step (none would leave the last
+// picture frozen or the screen black). The preview camera draws into a picture.
+std::vector<std::string> ScreenCameras(Engine* engine) {
+    std::vector<std::string> names;
+    if (RenderScene* scene = RenderScene::Of(engine))
+        for (Camera* c : scene->cameras())
+            if (!c->targetTexture && c->enabled() && c->gameObject().activeInHierarchy())
+                names.push_back(c->gameObject().name());
+    return names;
+}
+
+TEST_F(ClawMachineEnterLeaveTest, EachCabinetsCloseViewHandsTheScreenToTheClawCameraAndBack) {
+    ControlManager* cm = ControlManager::Instance();
+    ASSERT_NE(cm, nullptr);
+    // Its guide comes up at the first close view; it is not what is tested here.
+    gm->user.control02Tutorial = true;
+    for (int machine = 0; machine < static_cast<int>(gm->machines.size()); ++machine) {
+        SCOPED_TRACE("machine " + std::to_string(machine));
+        if (machine > 0) {
+            ui->inputEnabled = false;
+            gm->SwitchMachine(false);
+            driver.Run(1.0);
+        }
+        ASSERT_EQ(gm->user.currMachineId, machine);
+        SetMissions();
+        EnterAndSettle();
+        ASSERT_EQ(ScreenCameras(driver.engine()), std::vector<std::string>{"Main Camera"});
+        for (int round = 0; round < 2; ++round) {
+            cm->ToggleCloseView(1);
+            driver.Run(0.2);
+            EXPECT_EQ(gm->viewMode, 1);
+            EXPECT_EQ(ScreenCameras(driver.engine()), std::vector<std::string>{"ClawCam"});
+            cm->ToggleCloseView(1);
+            driver.Run(0.2);
+            EXPECT_EQ(gm->viewMode, 0);
+            EXPECT_EQ(ScreenCameras(driver.engine()), std::vector<std::string>{"Main Camera"});
+        }
+        LeaveAndSettle();
+    }
 }
 
 TEST_F(ClawMachineEnterLeaveTest, TheMissionHudFollowsTheMachineEntered) {
