@@ -213,6 +213,7 @@ void SubPopupMaker::BindWidgets() {
     closeIcon = {image("Common/Button/Button_X/Image_Icon"), rect("Common/Button/Button_X")};
     yesIcon = {image("Common/Button/Button_Yes/Image_Icon"), rect("Common/Button/Button_Yes/Image_Icon")};
     yesLabel = rect("Common/Button/Button_Yes/Text_Label");
+    if (yesLabel) yesLabelSize = yesLabel->sizeDelta;
     languagePanel = object("Common/Language");
     exchangePanel = object("Common/Exchange");
     exchangeRows = {rect("Common/Exchange/Image_Background/Text01"), rect("Common/Exchange/Image_Background/Text02")};
@@ -357,7 +358,14 @@ void SubPopupMaker::SetPriceTexts(int key, Vector2 messagePos, float labelX) {
         t->resizeTextMaxSize = 42;
         if (UiManager* ui = Ui(); ui && !ui->fonts.empty()) t->font = ui->fonts[0];
     }
-    Place(yesLabel, {labelX, 6.4f});
+    // The number starts at labelX, right of the coin, and may run to the label's right
+    // edge as laid out (a label centred there would start under the coin).
+    if (yesLabel) {
+        const float right = yesLabelSize.x * 0.5f;
+        const float width = std::max(right - labelX, 1.0f);
+        yesLabel->SetSizeDelta({width, yesLabelSize.y});
+        Place(yesLabel, {labelX + width * 0.5f, 6.4f});
+    }
     SetMessage(key, messagePos, 18);
     Put(buttons[0].text, Label(0));
 }
@@ -547,6 +555,7 @@ void SubPopupMaker::ResetWidgets() {
     if (yesIcon.rectT && yesIcon.rectT->gameObject().activeSelf()) {
         yesIcon.rectT->gameObject().SetActive(false);
         Place(yesLabel, {0, 0});
+        if (yesLabel) yesLabel->SetSizeDelta(yesLabelSize);
     }
     if (Text* t = buttons[1].text.get()) {
         t->alignment = TextAnchor::MiddleCenter;

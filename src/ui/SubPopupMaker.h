@@ -123,6 +123,8 @@ public:
     UiImage closeIcon;  // the X's icon image, the X's rectangle
     UiImage yesIcon;
     Platform::Ref<Platform::RectTransform> yesLabel;
+    // The Yes label's size as laid out; a price narrows it to start right of the coin.
+    Platform::Vector2 yesLabelSize{};
     Platform::Ref<Platform::GameObject> languagePanel;
     Platform::Ref<Platform::GameObject> exchangePanel;
     std::array<Platform::Ref<Platform::RectTransform>, 2> exchangeRows{};

@@ -92,6 +92,8 @@ protected:
 
 TEST_F(SubPopupKindTest, EveryKindShowsItsTable) {
     std::set<int> covered;
+    ASSERT_TRUE(popup->yesLabel);
+    const Vector2 yesLabelLaidOut = popup->yesLabel->sizeDelta;
     for (const Expect& e : kTable) {
         SCOPED_TRACE("kind " + std::to_string(e.kind));
         covered.insert(e.kind);
@@ -127,6 +129,12 @@ TEST_F(SubPopupKindTest, EveryKindShowsItsTable) {
             EXPECT_TRUE(Shown(popup->yesIcon.rectT));
             EXPECT_EQ(popup->yesIcon.image->sprite, ui->popupIcons[12]);
             EXPECT_EQ(popup->buttons[1].text->fontSize, 42);
+            // The number, aligned left in its label, starts clear of the coin.
+            const RectTransform& label = *popup->yesLabel;
+            const RectTransform& coin = *popup->yesIcon.rectT;
+            EXPECT_GE(label.anchoredPosition.x - label.sizeDelta.x * 0.5f,
+                      coin.anchoredPosition.x + coin.sizeDelta.x * coin.localScale().x * 0.5f)
+                << "the price starts under the coin";
         } else if (e.yesLabel != kNone) {
             EXPECT_EQ(popup->buttons[1].text->text, Label(e.yesLabel));
             // Only the video offer carries a mark on its Yes button.
@@ -158,6 +166,7 @@ TEST_F(SubPopupKindTest, EveryKindShowsItsTable) {
         CloseAll();
         // The price look never leaks into the next dialog.
         EXPECT_EQ(popup->buttons[1].text->fontSize, 34);
+        EXPECT_EQ(popup->yesLabel->sizeDelta, yesLabelLaidOut);
         EXPECT_FALSE(Shown(popup->yesIcon.rectT));
     }
     for (int k : kPanelKinds) covered.insert(k);
