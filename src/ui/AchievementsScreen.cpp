@@ -2,6 +2,8 @@
 
 #include "core/GameManager.h"
 #include "localization/ServiceTexts.h"
+#include "machine/ClawMachine.h"
+#include "missions/PrizeIcon.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -109,8 +111,7 @@ void AchievementsScreen::FillCells(int language) {
         old->SetParent(nullptr);
         Destroy(old);
     }
-    Engine* engine = Engine::Current();
-    const std::string assets = engine ? engine->options().assetsDir : std::string();
+    GameManager* gm = GameManager::Instance();
     for (size_t k = 0; k < rows_.size(); ++k) {
         const AchievementRow& r = rows_[k];
         GameObject* cell = Instantiate(*cellTemplate, grid);
@@ -120,9 +121,11 @@ void AchievementsScreen::FillCells(int language) {
             rect->SetAnchoredPosition({(static_cast<float>(k % kColumns) - (kColumns - 1) / 2.0f) * kCellStep,
                                        -static_cast<float>(k / kColumns) * kCellStep});
         if (Image* icon = cell->Find("Icon") ? cell->Find("Icon")->GetComponent<Image>() : nullptr) {
-            SpriteOptions options;
-            icon->sprite = LoadSprite(assets, "sprites/icons/M" + std::to_string(r.machine) + "/Prize_" +
-                                                  std::to_string(r.prize) + ".png", options);
+            // The book's picture of the prize, as the machine's table names it.
+            const ClawMachine* machine = gm && r.machine >= 0 && r.machine < static_cast<int>(gm->machines.size())
+                                             ? gm->machines[static_cast<size_t>(r.machine)].clawMachine.get()
+                                             : nullptr;
+            icon->sprite = machine ? PrizeIconSprite(*machine, r.prize, 0) : nullptr;
             icon->SetColor(r.unlocked ? Color{1, 1, 1, 1} : Color{0.35f, 0.35f, 0.4f, 0.6f});
         }
         if (GameObject* lock = cell->Find("Lock")) lock->SetActive(!r.unlocked);

@@ -638,7 +638,12 @@ PlayCheck PlayDriver::Grab() {
     PlayCheck where = TapPoint(*buttons[0], point);
     if (!where && RunUntil([&] { return static_cast<bool>(TapPoint(*buttons[0], point)); }, kControlsBackSeconds))
         where = PlayCheck::Pass();
-    if (!where) return where;
+    if (!where) {
+        // What held the controls back, for the report.
+        const PlayCheck idle = Idle();
+        return PlayCheck::Fail(where.reason + " (interface state " + std::to_string(UiStateValue()) + ", " +
+                               (idle ? std::string("idle") : idle.reason) + ")");
+    }
     TapAt(point);
     if (!RunUntil([&] { return machine->IsGrabbing(); }, 1.0)) {
         SubPopupMaker* popup = SubPopupMaker::Instance();
@@ -647,16 +652,18 @@ PlayCheck PlayDriver::Grab() {
         return PlayCheck::Fail("the grab did not start");
     }
     if (!RunUntil([&] { return !machine->IsGrabbing(); }, 60.0)) return PlayCheck::Fail("the grab did not end within 60 s");
-    // The claw is home before a prize it let go of has fallen: the grab's result is
-    // known once the cabinet is still (a prize bouncing off the chute's guard reaches the
+    // The claw is home before a prize (or gift box) it let go of has fallen: the grab's
+    // result is known once the cabinet is still (a prize bouncing off the chute's guard reaches the
     // basket after the controls are back). A pile that keeps creeping is not waited for.
     const auto moving = [machine] {
-        for (const CurrPrizeInfo& live : machine->livePrizes) {
-            const Rigidbody* body = live.prizeR.get();
-            if (!body || body->isKinematic || body->IsSleeping() || !body->gameObject().activeInHierarchy()) continue;
-            if (body->velocity().Magnitude() > kStillSpeed) return true;
-        }
-        return false;
+        const auto moves = [](const Rigidbody* body) {
+            return body && !body->isKinematic && !body->IsSleeping() && body->gameObject().activeInHierarchy() &&
+                   body->velocity().Magnitude() > kStillSpeed;
+        };
+        for (const CurrPrizeInfo& live : machine->livePrizes)
+            if (moves(live.prizeR.get())) return true;
+        // A gift box let go of pays when it lands in the basket, as a prize counts.
+        return moves(machine->giftBoxR.get());
     };
     RunUntil([&] { return !moving(); }, kSettleSeconds);
     return PlayCheck::Pass();

@@ -6,10 +6,12 @@
 
 #include "core/GameManager.h"
 #include "localization/ServiceTexts.h"
+#include "machine/ClawMachine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTestUtil.h"
+#include "platform/render/Texture.h"
 #include "platform/services/LocalGameService.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Text.h"
@@ -34,6 +36,17 @@ protected:
         });
         gm->user.language = 1;
         gm->user.myMachineData.resize(2);
+        // Two machines whose tables give each prize its book picture (a colour of its own).
+        for (int machine = 0; machine < 2; ++machine) {
+            GameObject* go = GameObject::Create("ClawMachine_" + std::to_string(machine), nullptr, false);
+            ClawMachine* m = go->AddComponent<ClawMachine>();
+            m->prizes.resize(machine == 0 ? 3 : 2);
+            for (size_t p = 0; p < m->prizes.size(); ++p)
+                m->prizes[p].Icon = {Texture::Solid({static_cast<uint8_t>(10 * machine), static_cast<uint8_t>(p), 9, 255})};
+            ClawMachineInfo info;
+            info.clawMachine = m;
+            gm->machines.push_back(info);
+        }
         auto service = std::make_unique<LocalGameService>(Services::Of(engine), "", "");
         service->now = [] { return std::string("2026-12-30T12:00:00"); };
         games = service.get();
@@ -80,7 +93,14 @@ TEST_F(AchievementsScreenTest, CellsBoardsAndPictures) {
     ASSERT_EQ(grid->childCount(), 5);
     EXPECT_TRUE(grid->GetChild(0)->Find("Lock")->activeSelf());
     EXPECT_FALSE(grid->GetChild(3)->Find("Lock")->activeSelf());
-    EXPECT_NE(grid->GetChild(3)->Find("Icon")->GetComponent<Image>()->sprite, nullptr) << "the prize icon";
+    // Each cell shows the book picture of its prize from its machine's table.
+    for (int cell = 0; cell < 5; ++cell) {
+        const int machine = cell < 3 ? 0 : 1, prize = cell < 3 ? cell : cell - 3;
+        const SpritePtr icon = grid->GetChild(cell)->Find("Icon")->GetComponent<Image>()->sprite;
+        ASSERT_TRUE(icon) << cell;
+        EXPECT_EQ(icon->texture, gm->machines[static_cast<size_t>(machine)].clawMachine->prizes[static_cast<size_t>(prize)].Icon[0])
+            << cell;
+    }
     ASSERT_TRUE(grid->GetChild(0)->GetComponent<ServiceButton>()->Click());
     EXPECT_EQ(TextAt(*s, "Panel/Achievements/Detail")->text, "M1 - 1   Locked");
 
