@@ -102,12 +102,10 @@ Routine ClawMachine::EnterMachineRoutine() {
     if (Claw* c = CurrentClaw(); c && !c->skipPoseSync) c->SyncFingerPoses();
     if (gm) Time::SetTargetFrameRate(gm->physicsRate);
     if (cm) cm->EnterMachine(pitchLimits);
-    if (ui && ui->missionHud) {
-        // The HUD shows, and counts completions from, the set of the machine entered; the
-        // one played before may have left its own done missions in it.
-        ui->missionHud->ResetSlots();
-        ui->missionHud->gameObject().SetActive(true);
-    }
+    // The HUD slides in showing, and counting completions from, the set of the machine
+    // entered (its slots are reset: the one played before may have left its own done
+    // missions in it).
+    if (ui && ui->missionHud) ui->missionHud->Show(0);
     co_await WaitForSeconds(0.1f);
 
     if (ui) {
@@ -139,7 +137,7 @@ Routine ClawMachine::LeaveMachineRoutine() {
     PrepareLeave();
     if (ui) {
         ui->FadeController(0);
-        if (ui->missionHud) ui->missionHud->gameObject().SetActive(false);
+        if (ui->missionHud) ui->missionHud->Hide();
     }
     if (giftBox && giftBox->activeSelf()) HideGiftBox(true);
     if (ui && gm && ui->CheckComboBonusPending()) {

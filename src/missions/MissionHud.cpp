@@ -23,7 +23,9 @@ namespace Nabtopia::Game {
 using namespace Platform;
 
 namespace {
-constexpr Vector2 kHiddenPos{180, 0};
+// Off the left edge, where the slots stand (at the arrows' shift of 180 they would still
+// cover the middle of the cabinet).
+constexpr Vector2 kHiddenPos{-300, 0};
 constexpr int kCompletedKey = 4;
 constexpr int kBarColour = 24;
 constexpr int kBarCompleteColour = 25;

@@ -197,6 +197,46 @@ TEST_F(ClawMachineEnterLeaveTest, EachCabinetsCloseViewHandsTheScreenToTheClawCa
     }
 }
 
+// Inside a machine, the controls, the mission slots and the score stand apart: none
+// covers another, so each shows and takes its taps.
+TEST_F(ClawMachineEnterLeaveTest, ThePlayScreensControlsHudAndScoreStandApart) {
+    SetMissions();
+    EnterAndSettle();
+    driver.Run(1.0);
+    const char* const paths[] = {
+        "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Leave",
+        "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_CloseView",
+        "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Refill",
+        "UiCamera/Canvas/Canvas_Play/ControllerRoot/Button_Grab",
+        "UiCamera/Canvas/Canvas_Play/ControllerRoot/Joystick",
+        "UiCamera/Canvas/Canvas_Hud/MissionHudRoot/Slot0",
+        "UiCamera/Canvas/Canvas_Hud/MissionHudRoot/Slot1",
+        "UiCamera/Canvas/Canvas_Hud/MissionHudRoot/Slot2",
+        "UiCamera/Canvas/Canvas_Hud/ScoreRoot/Image_ScoreBar",
+    };
+    struct Box {
+        std::string path;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const char* path : paths) {
+        Testing::PathLookup found = driver.Find(path);
+        ASSERT_TRUE(found.object && found.object->activeInHierarchy()) << path;
+        RectTransform* rect = found.object->rectTransform();
+        ASSERT_NE(rect, nullptr) << path;
+        Vector3 c[4];
+        rect->GetWorldCorners(c);
+        boxes.push_back({path, c[0].x, c[0].y, c[2].x, c[2].y});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+            EXPECT_TRUE(apart) << a.path << " and " << b.path << " overlap";
+        }
+    LeaveAndSettle();
+}
+
 TEST_F(ClawMachineEnterLeaveTest, TheMissionHudFollowsTheMachineEntered) {
     // Two missions done in the first machine, none in the second: each entry shows and
     // counts the set of the machine entered, not the one played before.
@@ -219,8 +259,26 @@ TEST_F(ClawMachineEnterLeaveTest, TheMissionHudFollowsTheMachineEntered) {
         EXPECT_TRUE(hud->gameObject().activeSelf());
         EXPECT_EQ(hud->completedInSet, v.completed);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hud->celebrated[i], v.counts[i] >= 3) << "slot " << i;
+        // It has slid into its place at the left edge, clear of the cabinet's middle.
+        ASSERT_TRUE(hud->root);
+        EXPECT_EQ(hud->root->anchoredPosition, Vector2(0, 0));
         LeaveAndSettle();
+        EXPECT_FALSE(hud->gameObject().activeSelf());
     }
+    // Where it waits while hidden is off the screen: each slot lies left of the edge.
+    MissionHud* hud = MissionHud::Instance();
+    hud->gameObject().SetActive(true);
+    hud->Show(100.0f);
+    driver.Run(0.1);
+    // The root spans the canvas, so its left edge is the screen's.
+    const float screenLeft = -hud->root->rect().width * 0.5f;
+    for (const auto& slot : hud->slots) {
+        ASSERT_TRUE(slot.RootRectT);
+        const float right = hud->root->localPosition().x + slot.RootRectT->localPosition().x + slot.RootRectT->rect().xMax();
+        EXPECT_LT(right, screenLeft + 0.5f);
+    }
+    hud->Hide();
+    driver.Run(0.5);
 }
 
 TEST_F(ClawMachineEnterLeaveTest, RefusalsGiveTheInterfaceBack) {
