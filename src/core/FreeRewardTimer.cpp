@@ -17,20 +17,6 @@ namespace {
 // The coin page is popup page 1.
 constexpr int kCoinPage = 1;
 
-// The coin page's gift in its ready look: the take button instead of the waiting one
-// (the time text sits on the waiting one).
-void ShowReadyLook() {
-    UiManager* ui = UiManager::Instance();
-    if (!ui || !ui->freeRewardTimeText) return;
-    GameObject* waiting = ui->freeRewardTimeText->gameObject().parent();
-    GameObject* reward = waiting ? waiting->parent() : nullptr;
-    if (!reward) return;
-    if (GameObject* active = reward->Find("Button_Active")) {
-        active->SetActive(true);
-        waiting->SetActive(false);
-    }
-}
-
 void RefreshCoinBadge() {
     if (UiManager* ui = UiManager::Instance()) ui->RefreshNewBadges(3);
 }
@@ -112,8 +98,8 @@ Routine FreeRewardTimer::TickRoutine() {
         const long long span = static_cast<long long>(remainingSeconds);
         GameManager* gm = GameManager::Instance();
         if (span <= 0) {
-            if (coinPageOpen)
-                ShowReadyLook();
+            // The open coin page turns to its ready look, glow and pulse with it.
+            if (UiManager* ui = UiManager::Instance(); ui && coinPageOpen) ui->ShowFreeRewardReady();
             if (gm) {
                 remainingSeconds = static_cast<float>(std::max(0, gm->gameStatus.rewardCoolDownSecond));
                 gm->freeRewardReady = true;

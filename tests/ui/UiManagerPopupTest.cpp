@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <string>
 
 #include "controls/ControlManager.h"
+#include "core/DateTimeText.h"
 #include "core/FreeRewardTimer.h"
 #include "core/GameCondition.h"
 #include "localization/LocalizeTextManager.h"
@@ -119,6 +122,35 @@ TEST_F(UiManagerPopupTest, OpeningRaisesTheFrameWithInputHeldUntilItIsIn) {
     EXPECT_TRUE(gm->freeRewardTimer->coinPageOpen);
     EXPECT_FALSE(gm->skyManager->skyVisible);
     EXPECT_EQ(ControlManager::Instance()->controlMode, ControlManager::ControlMode::Off);
+}
+
+TEST_F(UiManagerPopupTest, TheOpenCoinPageTurnsToItsReadyLookWhenTheWaitEnds) {
+    // A gift due in two seconds, the coin page open on its countdown.
+    const int cooldown = gm->gameStatus.rewardCoolDownSecond;
+    ASSERT_GT(cooldown, 2);
+    gm->user.freeRewardLastTime =
+        FormatDateTimeText(LocalDateTimeFromTime(std::time(nullptr) - static_cast<std::time_t>(cooldown - 2)));
+    gm->freeRewardTimer->StartTimer();
+    ASSERT_FALSE(gm->freeRewardReady);
+    Open(1);
+    Run(0.7);
+    ExpectSettled(1);
+    auto shown = [&](int k) {
+        const CanvasGroup* g = ui->freeRewardGroups[static_cast<size_t>(k)].canvasG.get();
+        return g && g->gameObject().activeInHierarchy();
+    };
+    EXPECT_TRUE(shown(0)) << "the waiting button";
+    EXPECT_FALSE(shown(1));
+    Run(3.5);
+    EXPECT_TRUE(gm->freeRewardReady);
+    EXPECT_FALSE(shown(0));
+    EXPECT_TRUE(shown(1)) << "the take button";
+    EXPECT_TRUE(shown(2)) << "the glow";
+    // The glow pulses: its alpha keeps changing.
+    const float a = ui->freeRewardGroups[2].canvasG->alpha();
+    Run(0.4);
+    EXPECT_NE(ui->freeRewardGroups[2].canvasG->alpha(), a);
+    EXPECT_NE(ui->freeRewardPulse, 0);
 }
 
 TEST_F(UiManagerPopupTest, PagesSlideInFromTheSideOfTheirOrder) {
