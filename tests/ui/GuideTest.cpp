@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ui/Guide.h"
 #include "ui/SubPopupScene.h"
 
@@ -185,6 +189,25 @@ TEST_F(GuideTest, TextsComeFromTheirGridsAndBothChineseShareAFont) {
     g = Open(GuideKind::Control01, true);
     ASSERT_EQ(g->texts.size(), 16u);
     for (size_t row = 0; row < 16; ++row) EXPECT_EQ(g->texts[row]->text, words->controlGuideTexts(static_cast<int>(row), 1));
+}
+
+TEST_F(GuideTest, EveryTextOfATemplateIsOneItsGridFills) {
+    // A text of a page that the guide does not list stays empty (a column without its
+    // heading). Button labels are left out: the one-page guide keeps buttons it never shows.
+    for (GuideKind kind : {GuideKind::MissionSlot, GuideKind::ExchangeCoin, GuideKind::Control01, GuideKind::Control02}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Guide* g = Open(kind, true);
+        ASSERT_NE(g, nullptr);
+        const std::vector<Text*> all = g->gameObject().GetComponentsInChildren<Text>(true);
+        ASSERT_FALSE(all.empty());
+        for (Text* t : all) {
+            if (t->gameObject().Path().find("/Button_") != std::string::npos) continue;
+            const bool listed = std::any_of(g->texts.begin(), g->texts.end(), [t](const auto& r) { return r.get() == t; });
+            EXPECT_TRUE(listed) << t->gameObject().Path();
+        }
+        g->Close();
+        Run(0.5);
+    }
 }
 
 }  // namespace
