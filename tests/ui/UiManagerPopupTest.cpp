@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 
 #include <filesystem>
@@ -333,6 +334,20 @@ TEST_F(UiManagerPopupTest, ThePrizesPageShowsTheExchangeGuideOnceThenTheInfoButt
         Guide* guide = ui->GuideOf(GuideKind::ExchangeCoin);
         EXPECT_EQ(guide != nullptr && guide->gameObject().activeSelf(), c.guide);
         EXPECT_EQ(ui->infoButton.rectT->gameObject().activeSelf(), c.info);
+        if (c.info) {
+            // It stands clear of the coins above the page and of the page's title.
+            auto box = [](const RectTransform& r) {
+                Vector3 k[4];
+                r.GetWorldCorners(k);
+                return std::array<float, 4>{k[0].x, k[0].y, k[2].x, k[2].y};
+            };
+            const auto info = box(*ui->infoButton.rectT);
+            ASSERT_TRUE(ui->topCoin && ui->popupTitle);
+            for (const auto& other : {box(*ui->topCoin), box(ui->popupTitle->rectTransform())}) {
+                const bool apart = info[2] <= other[0] || other[2] <= info[0] || info[3] <= other[1] || other[3] <= info[1];
+                EXPECT_TRUE(apart) << "the info button overlaps";
+            }
+        }
         EXPECT_TRUE(ui->inputEnabled);
         // The guide keeps the back key for itself; otherwise the page frees it.
         EXPECT_EQ(ui->backKeyBlocked, c.guide);
