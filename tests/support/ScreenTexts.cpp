@@ -62,6 +62,8 @@ std::vector<ShownText> ShownTexts(Engine& engine, const std::string& under, bool
             hi = {std::min(hi.x, item.clip.xMax()), std::min(hi.y, item.clip.yMax())};
             if (hi.y - lo.y < (item.corners[1].y - item.corners[0].y) * 0.9f || hi.x <= lo.x) continue;
         }
+        // Folded flat (a card turned edge-on to show its back): not shown.
+        if (hi.x - lo.x < 1 || hi.y - lo.y < 1) continue;
         // Slid out of view (the main menu inside a machine): not on the screen.
         if (hi.x <= 0 || hi.y <= 0 || lo.x >= static_cast<float>(Screen::width()) || lo.y >= static_cast<float>(Screen::height())) continue;
         if (uncoveredOnly) {
