@@ -60,5 +60,18 @@ TEST_F(MissionMakerInTheGameScene, BuildsASlotMachinePerMachineAndSpinsToTheResu
     EXPECT_EQ(Log::Captured().find("error:"), std::string::npos) << Log::Captured();
 }
 
+// The hint's text starts right of its bulb, which stands over the panel's left end.
+TEST_F(MissionMakerInTheGameScene, TheHintsTextStandsClearOfItsBulb) {
+    Initialize(0, 1);
+    MissionMaker& maker = *ui->missionMaker;
+    ASSERT_TRUE(maker.hint[1] && maker.labels[10]);
+    maker.gameObject().SetActive(true);
+    Run(0.1);
+    Vector3 bulb[4], text[4];
+    maker.hint[1]->GetWorldCorners(bulb);
+    maker.labels[10]->rectTransform().GetWorldCorners(text);
+    EXPECT_GE(text[0].x, bulb[2].x);
+}
+
 }  // namespace
 }  // namespace Nabtopia::Game
