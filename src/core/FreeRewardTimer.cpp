@@ -14,9 +14,6 @@ namespace Nabtopia::Game {
 using namespace Platform;
 
 namespace {
-// The coin page is popup page 1.
-constexpr int kCoinPage = 1;
-
 void RefreshCoinBadge() {
     if (UiManager* ui = UiManager::Instance()) ui->RefreshNewBadges(3);
 }
@@ -108,7 +105,7 @@ Routine FreeRewardTimer::TickRoutine() {
             co_return;
         }
         UiManager* ui = UiManager::Instance();
-        if (ui && ui->currentPage == kCoinPage) ShowText(span);
+        if (ui && ui->currentPage == UiManager::kCoinPage) ShowText(span);
         co_await WaitForSeconds(1.0f);
     }
 }

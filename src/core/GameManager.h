@@ -196,6 +196,10 @@ public:
     int frameRate = 60;
     int physicsQuality = 1;
     int playState = 0;
+    // gameScreen: the lobby, the mission maker's screen, inside a machine.
+    static constexpr int kLobbyScreen = 0;
+    static constexpr int kMissionMakerScreen = 1;
+    static constexpr int kMachineScreen = 2;
     int gameScreen = 0;
     int viewMode = 0;
     Platform::Ref<AdMobManager> adManager;

@@ -68,9 +68,6 @@ constexpr std::array<KindLook, 29> kKinds{{
 constexpr float kVerticalSeconds = 0.28f;
 constexpr float kHorizontalSeconds = 0.2f;
 constexpr float kVerticalFar = -1100.0f;
-constexpr int kScreenMissionMaker = 1;
-constexpr int kPageCustomize = 2;
-constexpr int kPagePrizes = 3;
 constexpr int kNoCoinsSound = 12;
 constexpr int kWelcomeReward = 8;
 
@@ -659,7 +656,8 @@ Routine SubPopupMaker::WaitForIntro(Ref<SubPopupMaker> self) {
 }
 
 void SubPopupMaker::OnClosed() {
-    if (UiManager* ui = Ui(); ui && ui->popupOpen && ui->shownPage == kPageCustomize && ui->customize && !IsOpen())
+    if (UiManager* ui = Ui();
+        ui && ui->popupOpen && ui->shownPage == UiManager::kCustomizePage && ui->customize && !IsOpen())
         ui->customize->SetPreviewVisible(true);
     if (queue_.empty() || IsOpen()) return;
     const int next = queue_.front();
@@ -793,7 +791,7 @@ void SubPopupMaker::Build(int k) {
 
     int coin = look.coinState;
     if (coin == kCoinByScreen)
-        coin = gm && gm->gameScreen == kScreenMissionMaker && ui && !ui->IsMenuLocked() ? 2 : 4;
+        coin = gm && gm->gameScreen == GameManager::kMissionMakerScreen && ui && !ui->IsMenuLocked() ? 2 : 4;
     if (coin >= 0) SetCoinState(coin, look.coinFast);
 }
 

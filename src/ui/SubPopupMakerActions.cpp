@@ -22,10 +22,6 @@ namespace Nabtopia::Game {
 using namespace Platform;
 
 namespace {
-constexpr int kPageCoins = 1;
-constexpr int kPageCustomize = 2;
-constexpr int kPagePrizes = 3;
-constexpr int kScreenMissionMaker = 1;
 
 void SetInput(bool on) {
     if (UiManager* ui = UiManager::Instance()) ui->inputEnabled = on;
@@ -74,10 +70,10 @@ void SubPopupMaker::OnButtonPressed() {
     case 6:
         // The buy itself belongs to the page that asked; the dialog only goes.
         closing_ = true;
-        if (ui && (ui->currentPage == kPageCustomize || ui->currentPage == kPagePrizes)) {
-            if (ui->currentPage == kPagePrizes && ui->prizes) ui->prizes->MakeUnlockRoutine(itemIndex);
-            if (ui->currentPage == kPageCustomize && ui->customize) ui->customize->MakeBuyRoutine();
-            Invoke("HideWithoutInput", ui->currentPage == kPageCustomize ? 0.2f : 0.5f);
+        if (ui && (ui->currentPage == UiManager::kCustomizePage || ui->currentPage == UiManager::kPrizesPage)) {
+            if (ui->currentPage == UiManager::kPrizesPage && ui->prizes) ui->prizes->MakeUnlockRoutine(itemIndex);
+            if (ui->currentPage == UiManager::kCustomizePage && ui->customize) ui->customize->MakeBuyRoutine();
+            Invoke("HideWithoutInput", ui->currentPage == UiManager::kCustomizePage ? 0.2f : 0.5f);
         } else if (common) {
             HidePanel(*common, true, true);
         }
@@ -153,7 +149,7 @@ void SubPopupMaker::OnButtonPressed() {
         if (common) HidePanel(*common, true, false);
         SetCoinState(3, false);
         Restore();
-        if (ui) ui->OpenMainPopupPage(kPageCoins);
+        if (ui) ui->OpenMainPopupPage(UiManager::kCoinPage);
         return;
     default:
         SetInput(true);
@@ -219,7 +215,8 @@ void SubPopupMaker::Close() {
         break;
     case 16:
         Hide();
-        if (gm && gm->gameScreen == kScreenMissionMaker && ui && !ui->IsMenuLocked()) SetCoinState(0, false);
+        if (gm && gm->gameScreen == GameManager::kMissionMakerScreen && ui && !ui->IsMenuLocked())
+            SetCoinState(0, false);
         else SetCoinState(3, false);
         break;
     case 17:

@@ -46,11 +46,6 @@ constexpr int Transition = 23;
 constexpr int kQuitPopup = 0;
 constexpr int kLeaveMachinePopup = 12;
 
-// Screens of GameManager::gameScreen.
-constexpr int kLobby = 0;
-constexpr int kMissionMakerScreen = 1;
-constexpr int kInMachine = 2;
-
 // Main-menu looks (palette indices).
 constexpr int kMenuNormal = 9;
 constexpr int kMenuOpen = 10;
@@ -67,7 +62,7 @@ User* Player() {
 
 int Screen() {
     GameManager* gm = GameManager::Instance();
-    return gm ? gm->gameScreen : kLobby;
+    return gm ? gm->gameScreen : GameManager::kLobbyScreen;
 }
 
 void PlaySound(int number) {
@@ -493,9 +488,9 @@ void UiManager::RestorePreviousUiState() {
 void UiManager::ResolveBackUiState() {
     uiState = previousUiState;
     const int screen = Screen();
-    if (screen == kLobby) {
+    if (screen == GameManager::kLobbyScreen) {
         previousUiState = UiState::MainPopup;
-    } else if (screen == kMissionMakerScreen || screen == kInMachine) {
+    } else if (screen == GameManager::kMissionMakerScreen || screen == GameManager::kMachineScreen) {
         if (uiState == UiState::CollectionPrize) previousUiState = UiState::MainPopup;
         else if (uiState == UiState::WonPrize) previousUiState = UiState::Base;
     }
@@ -554,10 +549,10 @@ void UiManager::ReadBackKey() {
     case UiState::Base: {
         const int screen = Screen();
         SubPopupMaker* p = subPopupMaker ? subPopupMaker.get() : SubPopupMaker::Instance();
-        if (screen == kLobby) {
+        if (screen == GameManager::kLobbyScreen) {
             PlaySound(Sfx::Back);
             if (p) p->Show(kQuitPopup);
-        } else if (screen == kInMachine) {
+        } else if (screen == GameManager::kMachineScreen) {
             PlaySound(Sfx::Back);
             if (p) p->Show(kLeaveMachinePopup);
         }
@@ -1385,7 +1380,7 @@ void UiManager::ApplyLanguage() {
     if (prizes) prizes->SetLanguage(L, F);
     if (showPrize) showPrize->SetLanguage(L, F);
     if (missionMaker) missionMaker->ApplyLanguage(L, F);
-    if (missionHud && Screen() == kInMachine) missionHud->ApplyLanguage(L, F);
+    if (missionHud && Screen() == GameManager::kMachineScreen) missionHud->ApplyLanguage(L, F);
     if (subPopupMaker) subPopupMaker->SetLanguage(L, F);
     if (completeMission) completeMission->ApplyLanguage(L, F);
 }

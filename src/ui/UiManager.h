@@ -179,6 +179,13 @@ public:
     bool soundSettingsChanged = false;
     bool menuLocked = false;
     bool popupOpen = false;
+    // The main popup's pages (shownPage, currentPage); currentPage is kClosedPage while
+    // the popup is closed.
+    static constexpr int kSettingsPage = 0;
+    static constexpr int kCoinPage = 1;
+    static constexpr int kCustomizePage = 2;
+    static constexpr int kPrizesPage = 3;
+    static constexpr int kClosedPage = 100;
     int shownPage = 0;
     int currentPage = 0;
     Platform::RoutineHandle popupRoutine;

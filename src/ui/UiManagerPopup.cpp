@@ -27,23 +27,12 @@ using namespace Platform;
 
 namespace {
 
-constexpr int kSettingsPage = 0;
-constexpr int kCoinPage = 1;
-constexpr int kCustomizePage = 2;
-constexpr int kPrizesPage = 3;
-// currentPage while the popup is closed.
-constexpr int kClosedPage = 100;
-
-constexpr int kLobby = 0;
-constexpr int kMissionMakerScreen = 1;
-constexpr int kInMachine = 2;
-
 constexpr float kSlideSeconds = 0.35f;
 
 GameManager* Manager() { return GameManager::Instance(); }
 int Screen() {
     GameManager* gm = Manager();
-    return gm ? gm->gameScreen : kLobby;
+    return gm ? gm->gameScreen : GameManager::kLobbyScreen;
 }
 
 template <class T>
@@ -222,7 +211,7 @@ Routine UiManager::OpenMainPopupRoutine(int page) {
         SetPopupTitle(page, language);
         if (root) Tweens::MoveAnchoredY(*root, 0.0f, kSlideSeconds).SetEase(Ease::OutQuart);
         co_await WaitForSeconds(0.32f);
-        if (screen == kMissionMakerScreen) {
+        if (screen == GameManager::kMissionMakerScreen) {
             SetShown(missionMaker, false);
             SetTopCoinState(1, false);
         } else if (gm && gm->playState == 2) {
@@ -232,12 +221,12 @@ Routine UiManager::OpenMainPopupRoutine(int page) {
 
     // 4. Behind a full-screen page nothing of the world needs drawing.
     SetWorldShown(false, false);
-    if (screen == kLobby) SetShown(lobbyRoot, false);
+    if (screen == GameManager::kLobbyScreen) SetShown(lobbyRoot, false);
     co_await WaitForSeconds(0.2f);
 
     // 5. The page is in.
     SetMainMenuButtonsState(2);
-    if (screen == kMissionMakerScreen || screen == kInMachine) {
+    if (screen == GameManager::kMissionMakerScreen || screen == GameManager::kMachineScreen) {
         backKeyBlocked = false;
         if (controller && controller->gameObject().activeSelf()) SwitchController(2);
     }
@@ -264,13 +253,13 @@ Routine UiManager::CloseMainPopupRoutine(int page) {
     currentPage = kClosedPage;
     inputEnabled = false;
     // 2. What lies under the popup comes back.
-    if (screen == kMissionMakerScreen) {
+    if (screen == GameManager::kMissionMakerScreen) {
         backKeyBlocked = true;
         SetShown(missionMaker, true);
         if (saveOnClose && missionMaker) missionMaker->RefreshCurrentReels();
         SetTopCoinState(0, false);
         co_await WaitForSeconds(0.15f);
-    } else if (screen == kLobby) {
+    } else if (screen == GameManager::kLobbyScreen) {
         SetShown(lobbyRoot, true);
     }
     // 3.
@@ -282,7 +271,9 @@ Routine UiManager::CloseMainPopupRoutine(int page) {
         saveOnClose = false;
         if (gameCondition) gameCondition->Show(static_cast<int>(ConditionKind::Saving));
         guard.saving = true;
-        if (gm) co_await WaitUntilDone(Routines::Start(gm->SaveUserRoutine(screen == kInMachine, 0.5f), Phase::Slow, *gm));
+        if (gm)
+            co_await WaitUntilDone(
+                Routines::Start(gm->SaveUserRoutine(screen == GameManager::kMachineScreen, 0.5f), Phase::Slow, *gm));
         if (gameCondition) gameCondition->Hide();
         guard.saving = false;
     }
@@ -292,7 +283,7 @@ Routine UiManager::CloseMainPopupRoutine(int page) {
     StopFreeRewardPulse();
     if (gm && gm->freeRewardTimer) gm->freeRewardTimer->coinPageOpen = false;
     // The mission maker's screen keeps its machine hidden.
-    SetWorldShown(machineShownBehindPopup_ && screen != kMissionMakerScreen, true);
+    SetWorldShown(machineShownBehindPopup_ && screen != GameManager::kMissionMakerScreen, true);
     if (page == kCustomizePage && customize) customize->ClosePreview();
     RectTransform* root = PopupPage(rootIndex);
     if (root) {
@@ -305,7 +296,7 @@ Routine UiManager::CloseMainPopupRoutine(int page) {
     if (root) root->gameObject().SetActive(false);
     if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)
         menuButtons[static_cast<size_t>(page)].button->toggleOn = false;
-    if (screen == kInMachine) {
+    if (screen == GameManager::kMachineScreen) {
         if (ClawMachine* m = GameManager::CurrentMachine())
             if (Claw* claw = m->CurrentClaw(); claw && !claw->skipPoseSync) claw->SyncFingerPoses();
         SwitchController(1);
@@ -313,13 +304,14 @@ Routine UiManager::CloseMainPopupRoutine(int page) {
     co_await WaitForSeconds(0.2f);
     // 7.
     if (ControlManager* cm = ControlManager::Instance())
-        cm->SetControlMode(screen == kInMachine ? ControlManager::ControlMode::MachinePlay : ControlManager::ControlMode::Lobby);
+        cm->SetControlMode(screen == GameManager::kMachineScreen ? ControlManager::ControlMode::MachinePlay
+                                                                 : ControlManager::ControlMode::Lobby);
     if (mainPopupCanvas) mainPopupCanvas->SetEnabled(false);
     uiState = UiState::Base;
     SetMainMenuButtonsState(1);
     popupOpen = false;
     // On the mission maker's screen nothing else frees the key the close blocked.
-    if (screen == kMissionMakerScreen) backKeyBlocked = false;
+    if (screen == GameManager::kMissionMakerScreen) backKeyBlocked = false;
     guard.finished = true;
     inputEnabled = true;
 }
@@ -345,31 +337,33 @@ void UiManager::SettleCutPopupRoutine(const PopupRoutineGuard& cut) {
         shownPage = page;
         currentPage = page;
         uiState = UiState::MainPopup;
-        if (cut.screen == kMissionMakerScreen) SetShown(missionMaker, false);
+        if (cut.screen == GameManager::kMissionMakerScreen) SetShown(missionMaker, false);
         SetWorldShown(false, false);
-        if (cut.screen == kLobby) SetShown(lobbyRoot, false);
+        if (cut.screen == GameManager::kLobbyScreen) SetShown(lobbyRoot, false);
         SetMainMenuButtonsState(2);
     } else {
         // Whatever the close had still to do, at once: the save, the world, the controls.
         if (saveOnClose && gm) {
             saveOnClose = false;
-            gm->SaveUser(cut.screen == kInMachine);
+            gm->SaveUser(cut.screen == GameManager::kMachineScreen);
         }
         if (cut.saving && gameCondition) gameCondition->Hide();
         if (soundSettingsChanged)
             if (SoundManager* sound = SoundManager::Instance()) sound->SyncFlags();
         if (gm && gm->freeRewardTimer) gm->freeRewardTimer->coinPageOpen = false;
-        if (cut.screen == kMissionMakerScreen) SetShown(missionMaker, true);
-        else if (cut.screen == kLobby) SetShown(lobbyRoot, true);
-        SetWorldShown(machineShownBehindPopup_ && cut.screen != kMissionMakerScreen, true);
+        if (cut.screen == GameManager::kMissionMakerScreen) SetShown(missionMaker, true);
+        else if (cut.screen == GameManager::kLobbyScreen) SetShown(lobbyRoot, true);
+        SetWorldShown(machineShownBehindPopup_ && cut.screen != GameManager::kMissionMakerScreen, true);
         if (page == kCustomizePage && customize) customize->ClosePreview();
         for (int k = 0; k <= rootIndex; ++k)
             if (RectTransform* p = PopupPage(k)) p->gameObject().SetActive(false);
         if (page >= 0 && page < static_cast<int>(menuButtons.size()) && menuButtons[static_cast<size_t>(page)].button)
             menuButtons[static_cast<size_t>(page)].button->toggleOn = false;
-        if (cut.screen == kInMachine && controller && !controller->gameObject().activeSelf()) SwitchController(1);
+        if (cut.screen == GameManager::kMachineScreen && controller && !controller->gameObject().activeSelf())
+            SwitchController(1);
         if (ControlManager* cm = ControlManager::Instance())
-            cm->SetControlMode(cut.screen == kInMachine ? ControlManager::ControlMode::MachinePlay : ControlManager::ControlMode::Lobby);
+            cm->SetControlMode(cut.screen == GameManager::kMachineScreen ? ControlManager::ControlMode::MachinePlay
+                                                                         : ControlManager::ControlMode::Lobby);
         if (mainPopupCanvas) mainPopupCanvas->SetEnabled(false);
         popupOpen = false;
         currentPage = kClosedPage;

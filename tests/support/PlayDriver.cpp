@@ -653,8 +653,8 @@ PlayCheck PlayDriver::Grab() {
     }
     if (!RunUntil([&] { return !machine->IsGrabbing(); }, 60.0)) return PlayCheck::Fail("the grab did not end within 60 s");
     // The claw is home before a prize (or gift box) it let go of has fallen: the grab's
-    // result is known once the cabinet is still (a prize bouncing off the chute's guard reaches the
-    // basket after the controls are back). A pile that keeps creeping is not waited for.
+    // result is known once the cabinet is still (a prize bouncing off the chute's guard
+    // reaches the basket after the controls are back). A creeping pile is not waited for.
     const auto moving = [machine] {
         const auto moves = [](const Rigidbody* body) {
             return body && !body->isKinematic && !body->IsSleeping() && body->gameObject().activeInHierarchy() &&
